@@ -187,6 +187,10 @@ UINT SetErrorMode(UINT mode);
 // WinExec: > 31 is success; 2 file not found.
 UINT WinExec(LPCSTR cmdLine, UINT show);
 
+// Platform extension: how long a DDE client waits for an answer before giving
+// up (the host's --dde-timeout, default 30 seconds).
+DWORD GetDdeTimeoutMs();
+
 // WIN.INI in the Windows directory.
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size);

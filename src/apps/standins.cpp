@@ -1,0 +1,5 @@
+#include "apps/standins.h"
+
+void RegisterStandInPrograms() {
+  // Program Manager and Notepad register themselves here as they arrive.
+}
