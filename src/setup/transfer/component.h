@@ -16,6 +16,11 @@ extern LPSTR SaveCopyPath; // the existing file dialog 21 offers to keep
 BOOL CopyComponent(ComponentEntry* entry);
 WORD ComponentCallback(WORD code, WORD value, LPSTR text);
 WORD ReportCopyError(WORD code, LPSTR path);
+// The text of ReportCopyError's box for an error other than a missing file:
+// the error's own text (or "DOS Error #code"), a line break, "Out of disk
+// space" for a write error with under 50,000 bytes free, then the path (cut
+// at its start, behind "...", when the whole does not fit).
+void BuildCopyErrorText(WORD code, LPCSTR path, LONG freeBytes, char (&text)[kTextBytes]);
 int PromptForDisk(WORD disk, LPSTR path);
 void TrimDotSlash(LPSTR path);
 
