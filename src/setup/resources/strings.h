@@ -45,5 +45,6 @@ enum StringId : unsigned {
   IDS_NO_INF = 507,
   IDS_NOT_ENOUGH_SPACE = 508,
   IDS_NO_ACCESS = 509,
+  IDS_CANNOT_WRITE_AUTOEXEC = 510,  // "Error: Setup cannot write %s.  ..." (sysedit)
   IDS_DOS_ERROR = 20000,        // "DOS Error #%d"; 20000 + code for the known codes
 };

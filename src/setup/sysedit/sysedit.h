@@ -27,6 +27,19 @@ HGLOBAL NewAutoexecText();
 BOOL ProposeAutoexecChanges();
 WORD WriteAutoexecText(LPCSTR text, LPCSTR backupName, LPCSTR name);
 
+// Line primitives of the AUTOEXEC.BAT rewrite; each works on a line of the
+// held text (or a copy of one) in place.
+constexpr int kPathLineBytes = 256;  // a PATH line as rewritten: 255 characters
+int LineLength(LPCSTR line);             // bytes up to and including the line feed
+LPCSTR NextLineStart(LPCSTR line);       // first non-blank byte after the line, or the zero
+BOOL KeywordMatch(LPCSTR keyword, LPCSTR text, int n);
+BOOL IsPathLine(LPCSTR line);
+BOOL IsSetTempLine(LPCSTR line);
+void TrimLineEnd(LPSTR line);
+// Puts DestDir and ';' at the front of the line's PATH value; FALSE (the line
+// unchanged) when the result would not fit size - 1 characters.
+BOOL InsertDestInPath(LPSTR line, int size);
+
 BOOL UpdateAutoexec();
 BOOL MRAUTOEXECDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL MRAUTOEDITDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
