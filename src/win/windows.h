@@ -365,6 +365,11 @@ UINT Int21IoctlIsRemovable(UINT drive1, WORD* fixed);             // 4408h: 0 re
 
 #define SC_CLOSE 0xF060
 
+// WM_ACTIVATE's wParam
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
 #define MK_LBUTTON 0x0001
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
@@ -391,6 +396,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL PostAppMessage(HANDLE task, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Timers. WM_TIMER comes to the window's queue when the time has passed (and
+// is not removed before it is taken: one pending WM_TIMER per timer at most);
+// with a procedure, DispatchMessage calls it instead of the window procedure.
+typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
+UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc);  // 0 on failure
+BOOL KillTimer(HWND hwnd, UINT id);
+// Milliseconds since start-up. A headless run keeps a simulated clock that moves
+// only while every task waits (to the next timer), by a script's pause and by
+// one millisecond for each empty PeekMessage, so that every run repeats exactly.
+DWORD GetTickCount();
 
 // ---------------------------------------------------------------------------
 // USER: window classes and windows
@@ -437,6 +453,22 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance);
 #define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 
 #define CW_USEDEFAULT ((int)0x8000)
+
+// WM_CREATE's lParam points to this.
+struct CREATESTRUCT {
+  void* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+};
+typedef CREATESTRUCT* LPCREATESTRUCT;
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
@@ -520,6 +552,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 HANDLE GetWindowTask(HWND hwnd);
 short GetKeyState(int virtualKey);  // high bit set while the key is down
+BOOL IsChild(HWND parent, HWND hwnd);  // hwnd is a descendant of parent
+void MessageBeep(UINT type);
 
 // Procedure instances: our procedures need no thunk, so these hand the
 // procedure back; the pair is kept because the program's structure uses it.
@@ -596,6 +630,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B  // high word of DM_GETDEFID's answer when there is a default button
 
 // Message boxes
 #define MB_OK 0x0000
