@@ -25,6 +25,7 @@ struct DialogTemplate {
   int fontPoints;
   const ControlTemplate* controls;
   int controlCount;
+  const char* className = nullptr;  // CLASS statement; nullptr for the standard dialog class
 };
 
 struct StringEntry {
@@ -41,6 +42,7 @@ struct IconResource {
   const uint32_t* pixels;
 };
 
+// Each array is nullptr when its count is 0; strings are in ascending id order.
 struct ResourceTable {
   const DialogTemplate* dialogs;
   int dialogCount;
