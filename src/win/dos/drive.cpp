@@ -1,0 +1,78 @@
+#include "dos/drive.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+
+namespace win::dos {
+namespace {
+
+constexpr uint64_t kMaxWord = 0xFFFF;
+constexpr uint16_t kBytesPerSector = 512;
+// 64 sectors of 512 bytes: the largest cluster whose size still fits the
+// 16-bit product that DOS callers form (sectors x bytes per sector).
+constexpr uint16_t kMaxSectorsPerCluster = 64;
+
+const std::string kNoFolder;
+
+}  // namespace
+
+DiskGeometry GeometryFor(uint64_t freeBytes, uint64_t totalBytes) {
+  DiskGeometry g;
+  g.bytesPerSector = kBytesPerSector;
+  uint16_t spc = 1;
+  while (spc < kMaxSectorsPerCluster && freeBytes / (uint64_t{spc} * kBytesPerSector) > kMaxWord) spc *= 2;
+  uint64_t cluster = uint64_t{spc} * kBytesPerSector;
+  uint64_t freeClusters = std::min(kMaxWord, freeBytes / cluster);
+  uint64_t totalClusters = std::min(kMaxWord, std::max(freeClusters, totalBytes / cluster));
+  g.sectorsPerCluster = spc;
+  g.freeClusters = static_cast<uint16_t>(freeClusters);
+  g.totalClusters = static_cast<uint16_t>(totalClusters);
+  return g;
+}
+
+Drive::Drive(char letter)
+    : letter_(letter), type_(letter == 'A' || letter == 'B' ? DriveType::Removable : DriveType::Fixed) {}
+
+void Drive::AddDisk(std::string canonicalFolder) {
+  disks_.push_back(std::move(canonicalFolder));
+  if (current_ == 0 && disks_.size() == 1) current_ = 1;
+}
+
+bool Drive::Insert(int n) {
+  if (n < 0 || n > DiskCount()) return false;
+  current_ = n;
+  curDir_.clear();
+  return true;
+}
+
+const std::string& Drive::Root() const { return current_ > 0 ? disks_[current_ - 1] : kNoFolder; }
+
+void Drive::UseClusters(int64_t clusters) {
+  if (!quotaFree_) return;
+  if (clusters >= 0) {
+    *quotaFree_ -= std::min<uint64_t>(*quotaFree_, static_cast<uint64_t>(clusters));
+  } else {
+    *quotaFree_ += static_cast<uint64_t>(-clusters);
+  }
+}
+
+uint64_t Drive::AllowedEnd(uint64_t oldSize, uint64_t wantedEnd) const {
+  if (!quotaFree_ || wantedEnd <= oldSize) return wantedEnd;
+  uint64_t limit = (ClustersOf(oldSize) + *quotaFree_) * kClusterBytes;
+  return std::min(wantedEnd, limit);
+}
+
+DiskGeometry Drive::Geometry() const {
+  struct statvfs vfs {};
+  uint64_t hostFree = 0;
+  uint64_t hostTotal = 0;
+  if (HasDisk() && statvfs(Root().c_str(), &vfs) == 0) {
+    hostFree = uint64_t{vfs.f_bavail} * vfs.f_frsize;
+    hostTotal = uint64_t{vfs.f_blocks} * vfs.f_frsize;
+  }
+  if (quotaFree_) return GeometryFor(*quotaFree_ * kClusterBytes, std::max(hostTotal, *quotaFree_ * kClusterBytes));
+  return GeometryFor(hostFree, hostTotal);
+}
+
+}  // namespace win::dos

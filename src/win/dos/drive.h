@@ -1,0 +1,71 @@
+// One drive of the simulated PC: its disks (host folders), type, current
+// directory, write protection and space.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/pc.h"
+
+namespace win::dos {
+
+constexpr uint64_t kClusterBytes = 512;
+inline uint64_t ClustersOf(uint64_t bytes) { return (bytes + kClusterBytes - 1) / kClusterBytes; }
+
+// The four words of DOS's "get disk free space".
+struct DiskGeometry {
+  uint16_t sectorsPerCluster = 0;
+  uint16_t freeClusters = 0;
+  uint16_t bytesPerSector = 0;
+  uint16_t totalClusters = 0;
+};
+
+// Expresses free and total bytes in DOS's 16-bit fields: 512-byte sectors,
+// the fewest sectors per cluster (up to 64) that let the free clusters fit,
+// and the largest count the fields hold when they do not.
+DiskGeometry GeometryFor(uint64_t freeBytes, uint64_t totalBytes);
+
+class Drive {
+ public:
+  explicit Drive(char letter);
+
+  char Letter() const { return letter_; }
+  DriveType Type() const { return type_; }
+  void SetType(DriveType type) { type_ = type; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+  // Disks: canonical host folders; current_ is 1-based, 0 = empty.
+  void AddDisk(std::string canonicalFolder);
+  int DiskCount() const { return static_cast<int>(disks_.size()); }
+  int CurrentDisk() const { return current_; }
+  bool Insert(int n);
+  bool HasDisk() const { return current_ > 0; }
+  const std::string& Root() const;  // host folder of the inserted disk
+
+  const std::vector<std::string>& CurDir() const { return curDir_; }
+  void SetCurDir(std::vector<std::string> parts) { curDir_ = std::move(parts); }
+
+  // Space. Without a quota the host's free space counts.
+  void SetQuota(uint64_t bytes) { quotaFree_ = bytes / kClusterBytes; }
+  bool HasQuota() const { return quotaFree_.has_value(); }
+  uint64_t QuotaFreeClusters() const { return quotaFree_.value_or(0); }
+  // Takes (positive) or gives back (negative) clusters of the quota.
+  void UseClusters(int64_t clusters);
+  // Bytes a file may grow to from oldSize when the write ends at wantedEnd.
+  uint64_t AllowedEnd(uint64_t oldSize, uint64_t wantedEnd) const;
+  DiskGeometry Geometry() const;
+
+ private:
+  char letter_;
+  DriveType type_;
+  bool readOnly_ = false;
+  std::vector<std::string> disks_;
+  int current_ = 0;
+  std::vector<std::string> curDir_;
+  std::optional<uint64_t> quotaFree_;  // free clusters
+};
+
+}  // namespace win::dos

@@ -1,0 +1,107 @@
+// The simulated PC: DOS drives mapped onto host folders.
+//
+// Used by the host (its options --drive, --removable/--fixed/--remote,
+// --readonly, --quota, and the script's `insert X N`), by the user interface
+// (the "drive not ready" box) and by tests. The program itself reaches the
+// drives only through the DOS and KERNEL calls of windows.h.
+//
+// What the drives do:
+// - Drive X maps to a host folder; every DOS path stays inside it: ".." past
+//   the root fails with error 3, and a symbolic link that leads outside the
+//   folder is treated as absent.
+// - Names are 8.3, matched without regard to case; a host file whose name is
+//   not a valid 8.3 name (or holds a character code page 437 lacks) is
+//   invisible to DOS. Files DOS creates get upper-case host names. Longer
+//   names handed to DOS are cut to 8.3, as DOS does. Device names (CON, NUL,
+//   AUX, PRN, COM1-4, LPT1-3, CLOCK$) never reach the host: error 5 as the
+//   last component, 3 inside a path. An invalid character gives 2 (lookups)
+//   or 5 (creations) in the last component, 3 in a directory.
+// - A drive given several folders is a disk changer; InsertDisk(X, 0) leaves
+//   it empty. Touching an empty drive is a critical error: with
+//   SetErrorMode(1) it fails with 21 at once; otherwise the critical-error
+//   handler runs (Retry tries again), and without one it fails with 21.
+// - A read-only drive refuses every create, write, rename, delete, mkdir and
+//   rmdir with 5, after the path checks (2 or 3 come first).
+// - With a quota the drive has exactly that many bytes free, counted in
+//   512-byte clusters; a write that does not fit writes what fits.
+// - DOS attributes are kept in the extended attribute "user.dos.attrib" of
+//   the host file when the host allows it, else in memory for the run.
+// - Date and time words are the host modification time taken as UTC, so
+//   that every run on every machine gives the same words.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace win::dos {
+
+enum class DriveType { Removable = 2, Fixed = 3, Remote = 4 };
+
+// Operations the fault plan counts and can fail.
+enum class FileOp { Create, Open, Read, Write, Rename, Delete, MakeDir, kCount };
+
+// One planned failure: the nth operation of its kind (1 = the next one,
+// counted from when the fault was added) fails with error. A Write fault
+// with error 0 is a full disk: nothing is written and the short count (0)
+// is reported without an error, as DOS does. Sticky: that one and every
+// later operation of the kind fail too.
+struct Fault {
+  FileOp op;
+  int nth = 1;
+  unsigned error = 0;
+  bool sticky = false;
+};
+
+class Pc {
+ public:
+  // The one PC of the process.
+  static Pc& Get();
+
+  // Forgets every drive, closes every file, ends every search, clears the
+  // faults, the handler and the attribute store; error mode back to 0.
+  void Reset();
+
+  // Maps letter to hostFolder (which must exist and be a folder); the same
+  // letter again adds hostFolder as the next disk of its changer. The first
+  // folder is the inserted disk. False when the folder cannot be used.
+  bool AddDisk(char letter, const std::string& hostFolder);
+  bool HasDrive(char letter) const;
+  // Type, read-only flag and quota of a mapped drive; false for no drive.
+  bool SetType(char letter, DriveType type);
+  std::optional<DriveType> Type(char letter) const;
+  bool SetReadOnly(char letter, bool readOnly);
+  // From now on the drive has exactly bytes free (rounded down to whole
+  // 512-byte clusters), whatever its folder holds.
+  bool SetQuota(char letter, uint64_t bytes);
+
+  // Puts disk n (1-based) into the drive's changer, or empties it (n = 0).
+  // Traces "disk X N" for a disk put in. The drive's current directory goes
+  // back to its root, as DOS forgets it on a disk change. False for a bad n.
+  bool InsertDisk(char letter, int n);
+  int DiskCount(char letter) const;    // 0 when there is no such drive
+  int CurrentDisk(char letter) const;  // 0 when empty or no such drive
+
+  // The host folder of the inserted disk ("" when none).
+  std::string HostFolder(char letter) const;
+  // The host path an existing DOS path (OEM) leads to; nullopt when DOS would
+  // not find it. Runs no critical-error handler.
+  std::optional<std::string> HostPath(const std::string& dosPath) const;
+
+  // Called with the drive letter when an empty drive is touched and the
+  // error mode lets the system ask; returns true to retry (after the user put
+  // a disk in), false to fail with error 21.
+  void SetCriticalErrorHandler(std::function<bool(char letter)> askRetry);
+
+  // Fault plan for tests.
+  void AddFault(const Fault& fault);
+  void ClearFaults();
+  // Operations of a kind since the last Reset or ClearFaults.
+  int OperationCount(FileOp op) const;
+
+  // Files open now (leak checks in tests).
+  int OpenFileCount() const;
+};
+
+}  // namespace win::dos
