@@ -2,17 +2,20 @@
 //
 // Kept in its own file so that the strip itself knows nothing of drives.
 #include "display/diskstrip.h"
+#include "dos/pc.h"
 
 namespace win::display {
 
-// Wired to the simulated PC once its interface is in place; until then no
-// drive has a changer and nothing can be changed.
-std::vector<DiskChanger> ListDiskChangers() { return {}; }
-
-bool ChangeDisk(char drive, int n) {
-  (void)drive;
-  (void)n;
-  return false;
+std::vector<DiskChanger> ListDiskChangers() {
+  std::vector<DiskChanger> changers;
+  const dos::Pc& pc = dos::Pc::Get();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    int count = pc.DiskCount(letter);
+    if (count > 1) changers.push_back({letter, pc.CurrentDisk(letter), count});
+  }
+  return changers;
 }
+
+bool ChangeDisk(char drive, int n) { return dos::Pc::Get().InsertDisk(drive, n); }
 
 }  // namespace win::display

@@ -12,6 +12,7 @@
 #include "display/diskstrip.h"
 #include "display/display.h"
 #include "display/keymap.h"
+#include "dos/pc.h"
 #include "gdi/icons.h"
 
 using namespace gditest;
@@ -133,6 +134,28 @@ TEST(DiskStrip, ListsChangersWithKeysAndCycles) {
 
   strip.Update({{'A', 1, 1}}, 640);
   EXPECT_TRUE(strip.empty());
+}
+
+TEST(DiskStrip, ShowsAndChangesTheDisksOfTheSimulatedPc) {
+  TempDir dir;
+  for (const char* d : {"c", "a1", "a2", "a3"}) fs::create_directory(dir / d);
+  win::dos::Pc& pc = win::dos::Pc::Get();
+  pc.Reset();
+  ASSERT_TRUE(pc.AddDisk('C', dir / "c"));
+  for (const char* d : {"a1", "a2", "a3"}) ASSERT_TRUE(pc.AddDisk('A', dir / d));
+
+  std::vector<win::display::DiskChanger> changers = win::display::ListDiskChangers();
+  ASSERT_EQ(changers.size(), 1u);
+  EXPECT_EQ(changers[0].drive, 'A');
+  EXPECT_EQ(changers[0].current, 1);
+  EXPECT_EQ(changers[0].count, 3);
+
+  EXPECT_TRUE(win::display::ChangeDisk('A', 3));
+  EXPECT_EQ(pc.CurrentDisk('A'), 3);
+  EXPECT_EQ(win::display::ListDiskChangers()[0].current, 3);
+  EXPECT_FALSE(win::display::ChangeDisk('A', 4));
+  EXPECT_EQ(pc.CurrentDisk('A'), 3);
+  pc.Reset();
 }
 
 TEST(Keys, HostKeysBecomeVirtualKeys) {
