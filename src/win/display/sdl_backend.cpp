@@ -174,12 +174,17 @@ class SdlBackend final : public Backend {
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         MouseButton b = e.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
         int y = e.button.y / scale_;
-        if (y >= height_) {
-          if (e.type == SDL_MOUSEBUTTONDOWN && b == MouseButton::Left)
-            ChangeFromStrip(strip_.DriveAt(e.button.x / scale_, y - height_));
-          if (e.type == SDL_MOUSEBUTTONDOWN) break;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down && y >= height_) {
+          if (b == MouseButton::Left) ChangeFromStrip(strip_.DriveAt(e.button.x / scale_, y - height_));
+          break;
         }
-        Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp, e.button.x, e.button.y, b);
+        // A release belongs to the screen when the press was there, even if
+        // the pointer was dragged onto the strip.
+        int bit = b == MouseButton::Left ? 1 : 2;
+        if (!down && !(pressedOnScreen_ & bit)) break;
+        pressedOnScreen_ = down ? pressedOnScreen_ | bit : pressedOnScreen_ & ~bit;
+        Mouse(down ? InputKind::MouseDown : InputKind::MouseUp, e.button.x, e.button.y, b);
         break;
       }
       default: break;
@@ -199,6 +204,7 @@ class SdlBackend final : public Backend {
 
   int width_, height_, scale_;
   int stripHeight_ = 0;
+  int pressedOnScreen_ = 0;  // bit 1 left, bit 2 right
   SDL_Window* window_ = nullptr;
   SDL_Surface* frame_ = nullptr;  // the whole window's picture, scaled
   DiskStrip strip_;
