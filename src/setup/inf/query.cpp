@@ -106,7 +106,7 @@ int InfCountLines(LPCSTR line) {
   return count;
 }
 
-BOOL InfGetKey(const char* image, LPCSTR section, LPCSTR key, LPSTR buffer, int limit) {
+BOOL InfGetKeyN(const char* image, LPCSTR section, LPCSTR key, LPSTR buffer, int limit) {
   if (limit < 0) limit = 0;
   for (LPCSTR line = InfFindSection(image, section); line != nullptr; line = InfNextLine(line)) {
     int length = MatchName(key, line);
@@ -121,7 +121,7 @@ BOOL InfGetKey(const char* image, LPCSTR section, LPCSTR key, LPSTR buffer, int 
   return FALSE;
 }
 
-BOOL InfGetValue(LPCSTR address, LPSTR buffer, int limit) {
+BOOL InfGetValueN(LPCSTR address, LPSTR buffer, int limit) {
   LPCSTR dot = nullptr;
   if (address != nullptr) {
     for (LPCSTR p = address; *p != '\0'; ++p) {
@@ -144,10 +144,10 @@ BOOL InfGetValue(LPCSTR address, LPSTR buffer, int limit) {
   }
   lstrcpyn(section, address, sectionLength + 1);
   lstrcpyn(key, dot + 1);
-  return InfGetKey(CurrentImage, section, key, buffer, limit);
+  return InfGetKeyN(CurrentImage, section, key, buffer, limit);
 }
 
-BOOL InfGetField(LPCSTR text, int index, LPSTR buffer, int limit) {
+BOOL InfGetFieldN(LPCSTR text, int index, LPSTR buffer, int limit) {
   if (text == nullptr || buffer == nullptr || index < 0) return FALSE;
   if (limit < 0) limit = 0;
   LPCSTR separator = text;
