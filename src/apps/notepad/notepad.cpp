@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/notepad/document.h"
+#include "user/standin.h"
 
 namespace apps::notepad {
 namespace {
@@ -91,6 +92,12 @@ std::string DisplayName(const std::string& path) {
 }
 
 }  // namespace
+
+void Register() {
+  win::user::RegisterStandIn("NOTEPAD", [](HINSTANCE instance, const char* args) {
+    Start(instance, args, SW_SHOWNORMAL);
+  });
+}
 
 HWND Start(HINSTANCE instance, LPCSTR commandLine, int show) {
   RegisterWindowClass(instance);
