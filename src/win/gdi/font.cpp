@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,16 +50,15 @@ bool SameName(const char* a, const char* b) {
 
 // The file of exactly that family (fontconfig always answers with something,
 // so the answer's family is checked).
-bool MatchFamily(const char* family, bool bold, FontFile* out) {
-  if (!FcInit()) return false;
+bool MatchFamily(FcConfig* config, const char* family, bool bold, FontFile* out) {
   FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_WEIGHT, FcTypeInteger,
                                       bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT, FcTypeInteger,
                                       FC_SLANT_ROMAN, nullptr);
   if (!pattern) return false;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return false;
   FcChar8* found = nullptr;
@@ -76,12 +76,31 @@ bool MatchFamily(const char* family, bool bold, FontFile* out) {
   return ok;
 }
 
+// Looks each family up once, in a fontconfig configuration of its own that
+// is released at once (the library's global one is never freed).
 bool FindFontFile(Font::Family family, bool bold, FontFile* out) {
-  static const char* const kSans[] = {"Liberation Sans", "DejaVu Sans"};
-  static const char* const kFixed[] = {"Liberation Mono", "DejaVu Sans Mono"};
-  for (const char* name : family == Font::Family::Sans ? kSans : kFixed)
-    if (MatchFamily(name, bold, out)) return true;
-  return false;
+  static std::map<std::pair<Font::Family, bool>, std::optional<FontFile>> known;
+  auto key = std::make_pair(family, bold);
+  auto it = known.find(key);
+  if (it == known.end()) {
+    std::optional<FontFile> file;
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+      static const char* const kSans[] = {"Liberation Sans", "DejaVu Sans"};
+      static const char* const kFixed[] = {"Liberation Mono", "DejaVu Sans Mono"};
+      for (const char* name : family == Font::Family::Sans ? kSans : kFixed) {
+        FontFile f;
+        if (MatchFamily(config, name, bold, &f)) {
+          file = f;
+          break;
+        }
+      }
+      FcConfigDestroy(config);
+    }
+    it = known.emplace(key, file).first;
+  }
+  if (!it->second) return false;
+  *out = *it->second;
+  return true;
 }
 
 // The FreeType library outlives every face: the registry owns both and
