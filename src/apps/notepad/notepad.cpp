@@ -2,7 +2,6 @@
 // edit with scroll bars, closed with its close box.
 #include "apps/notepad/notepad.h"
 
-#include <map>
 #include <string>
 
 #include "apps/notepad/document.h"
@@ -14,34 +13,14 @@ namespace {
 constexpr char kClassName[] = "Notepad";
 constexpr char kTitlePrefix[] = "Notepad - ";
 constexpr char kUntitled[] = "(untitled)";
-constexpr char kMissingFormat[] = "Cannot find file %s.";
+constexpr char kMissingPrefix[] = "Cannot find file ";
 constexpr WORD kEditId = 1;
-// Posted to itself, so that the report comes once the window is up and
-// WinExec has returned to whoever started Notepad.
-constexpr UINT kReportMissing = WM_USER + 1;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kEditStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
 
-// Names of files that could not be read, by window, until reported.
-std::map<HWND, std::string>& PendingReports() {
-  static std::map<HWND, std::string> reports;
-  return reports;
-}
-
 HWND EditOf(HWND window) { return GetWindow(window, GW_CHILD); }
-
-void ReportMissing(HWND window) {
-  auto& reports = PendingReports();
-  const auto found = reports.find(window);
-  if (found == reports.end()) return;
-  const std::string name = found->second;
-  reports.erase(found);
-  char text[OFS_MAXPATHNAME + sizeof kMissingFormat];
-  wsprintf(text, kMissingFormat, name.c_str());
-  MessageBox(window, text, kClassName, MB_OK | MB_ICONEXCLAMATION);
-}
 
 LRESULT NotepadWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -60,12 +39,6 @@ LRESULT NotepadWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CLOSE:
       DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PendingReports().erase(window);
-      return 0;
-    case kReportMissing:
-      ReportMissing(window);
       return 0;
     default:
       return DefWindowProc(window, message, wParam, lParam);
@@ -112,14 +85,15 @@ HWND Start(HINSTANCE instance, LPCSTR commandLine, int show) {
   HWND window = CreateWindow(kClassName, title.c_str(), kWindowStyle, width / 8, height / 8, width * 3 / 4,
                              height * 3 / 4, 0, 0, instance, nullptr);
   if (!window) return 0;
-  if (document) SetWindowText(EditOf(window), document->text.c_str());
+  // A stand-in runs no modal loop of its own, so a file that cannot be read
+  // is said in the window itself rather than in a message box.
+  if (document) {
+    SetWindowText(EditOf(window), document->text.c_str());
+  } else if (!path.empty()) {
+    SetWindowText(EditOf(window), (kMissingPrefix + name + ".").c_str());
+  }
   ShowWindow(window, show);
   UpdateWindow(window);
-
-  if (!path.empty() && !document) {
-    PendingReports()[window] = name;
-    PostMessage(window, kReportMissing, 0, 0);
-  }
   return window;
 }
 

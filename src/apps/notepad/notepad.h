@@ -12,9 +12,9 @@ void Register();
 // Starts one Notepad: a top-level window of class "Notepad", titled
 // "Notepad - NAME", showing the file the command line names (a DOS path,
 // read through OpenFile and _lread, OEM text shown in the Windows character
-// set). A file that cannot be read leaves the window empty and says so in a
-// message box once the window is up. Returns the window, 0 when it could not
-// be created.
+// set). A file that cannot be read opens the window all the same, saying
+// "Cannot find file NAME." in it. Returns the window, 0 when it could not be
+// created.
 HWND Start(HINSTANCE instance, LPCSTR commandLine, int show);
 
 }  // namespace apps::notepad
