@@ -3,10 +3,11 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "display/input.h"
+#include "dos/codepage.h"
 #include "windows.h"
 
 namespace win::display {
@@ -40,19 +41,6 @@ constexpr KeyPair kKeys[] = {
     {SDLK_KP_MULTIPLY, kVkMultiply}, {SDLK_KP_PLUS, kVkAdd},  {SDLK_KP_MINUS, kVkSubtract},
     {SDLK_KP_PERIOD, kVkDecimal},    {SDLK_KP_DIVIDE, kVkDivide},
 };
-
-// Code points of the bytes 0x80..0x9F of code page 1252 (0: unassigned).
-constexpr std::array<uint16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-int AnsiOf(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] && kHigh[i] == cp) return static_cast<int>(0x80 + i);
-  return -1;
-}
 
 }  // namespace
 
@@ -88,8 +76,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     if (ok && cp < kLeast[len]) ok = false;  // an over-long form hides a character
     i += ok ? len : 1;
     if (!ok) continue;
-    int a = AnsiOf(cp);
-    if (a >= 0) out.push_back(static_cast<char>(a));
+    if (std::optional<unsigned char> a = dos::cp::UnicodeToAnsi(cp)) out.push_back(static_cast<char>(*a));
   }
   return out;
 }

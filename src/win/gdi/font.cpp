@@ -16,19 +16,13 @@
 #include <tuple>
 #include <vector>
 
+#include "dos/codepage.h"
 #include "gdi/objects.h"
 
 namespace win::gdi {
 namespace {
 
-// Code points of the Windows character set's bytes 0x80..0x9F; 0 marks the
-// five unassigned ones (drawn as the font's missing-glyph box).
-constexpr std::array<uint16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t CodePoint(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
+uint32_t CodePoint(unsigned char c) { return dos::cp::AnsiToUnicode(c); }
 
 // Sizes of the fonts that do not follow a point size.
 constexpr int kSystemPixels = 14;  // bold, 16 pixels high: the VGA system font's cell
