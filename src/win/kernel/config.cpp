@@ -70,16 +70,20 @@ void SetDdeTimeoutMs(uint32_t ms) { g_config.ddeTimeoutMs = ms; }
 
 void ResetConfig() { g_config = Config(); }
 
-bool AcquireInstanceLock(const std::string& programName, const std::string& hostFolderOfC) {
-  if (g_firstInstance) return *g_firstInstance;
+std::string InstanceLockPath(const std::string& programName, const std::string& hostFolderOfC) {
   uint64_t hash = Fnv1a(hostFolderOfC, Fnv1a(Upper(programName) + '\0'));
   char path[64];
   std::snprintf(path, sizeof path, "/tmp/mirastel-setup-%016llx.lock", static_cast<unsigned long long>(hash));
-  int fd = ::open(path, O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  return path;
+}
+
+bool AcquireInstanceLock(const std::string& programName, const std::string& hostFolderOfC) {
+  std::string path = InstanceLockPath(programName, hostFolderOfC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   // Without a lock file there is no way to see another instance: run as the first.
   bool first = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (fd >= 0 && !first) ::close(fd);
   // A held lock's descriptor stays open until the process ends.
+  if (fd >= 0 && !first) ::close(fd);
   g_firstInstance = first;
   return first;
 }

@@ -39,10 +39,11 @@ void ResetConfig();
 // The instance rule: the first `build/setup` with a given program name and
 // host folder of drive C holds a lock (flock on a file under /tmp named by a
 // hash of the two; nothing is written into the drive folders) until it ends.
-// Returns true for that first instance; false when another process holds it.
-// The lock stays with the process; a second call in the same process
-// answers as the first did.
+// Returns true for that first instance; false when another holder has it.
+// Called once, at start-up: the lock stays with the process.
 bool AcquireInstanceLock(const std::string& programName, const std::string& hostFolderOfC);
+// The lock file of a program name and folder (tests remove it).
+std::string InstanceLockPath(const std::string& programName, const std::string& hostFolderOfC);
 // hPrevInstance for WinMain: 0 for the first instance; otherwise a handle
 // that is not 0 and names no window or task of this process.
 HINSTANCE PreviousInstance();
