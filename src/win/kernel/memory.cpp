@@ -19,6 +19,14 @@ struct Block {
 // One heap: handle n is slot n - 1. Handles are 16-bit; 0 means failure.
 class Heap {
  public:
+  Heap() = default;
+  // Blocks still alive go with the heap, as they go when a Windows program
+  // ends: the program keeps some (the INF image) for its whole run.
+  ~Heap() {
+    for (auto& b : blocks_) std::free(b.data);
+  }
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
   HANDLE Alloc(size_t bytes, bool zero);
   HANDLE ReAlloc(HANDLE h, size_t bytes, bool zero);
   void* Lock(HANDLE h);
