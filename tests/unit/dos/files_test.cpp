@@ -2,10 +2,13 @@
 // delete and rename, and the fault plan.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "dos/pc.h"
+#include "script/trace.h"
 #include "support/dos_drives.h"
 #include "windows.h"
 
@@ -257,6 +260,21 @@ TEST_F(Files, FaultPlanFailsTheNthOperation) {
   Int21Close(in);
   Int21Close(out);
   EXPECT_EQ(Int21Delete("C:\\SRC.TXT"), 0u);
+}
+
+TEST(DosExit, TracesTheCodeAndEndsTheProcess) {
+  std::string trace = "/tmp/exit-trace-" + std::to_string(getpid());
+  pid_t pid = fork();
+  if (pid == 0) {
+    win::trace::Open(trace);
+    Int21Exit(200);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 200);
+  EXPECT_EQ(dos_test::Read(trace), "exit 200\n");
+  unlink(trace.c_str());
 }
 
 }  // namespace
