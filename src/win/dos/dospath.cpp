@@ -95,6 +95,7 @@ std::string DosPath::Text() const {
 unsigned ParseDosPath(std::string_view text, int currentDrive, const CurDirLookup& curDir,
                       const ParseOptions& options, DosPath& out) {
   out = DosPath();
+  if (text.empty()) return 3;  // DOS knows no empty name, not even the current directory's
   size_t pos = 0;
   int drive = currentDrive;
   if (text.size() >= 2 && text[1] == ':') {

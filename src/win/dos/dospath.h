@@ -52,10 +52,10 @@ struct ParseOptions {
 };
 
 // Parses text against the current drive and the drives' current
-// directories. Returns 0 or a DOS error: 15 unknown drive, 3 for a bad or
-// device directory component, an empty component, ".." past the root or a
-// result longer than kMaxPathText; options.badLastError for a bad last
-// component and 5 for a device name in the last place.
+// directories. Returns 0 or a DOS error: 15 unknown drive; 3 for an empty
+// text, a bad or device directory component, an empty component, ".." past
+// the root or a result longer than kMaxPathText; options.badLastError for a
+// bad last component and 5 for a device name in the last place.
 unsigned ParseDosPath(std::string_view text, int currentDrive, const CurDirLookup& curDir,
                       const ParseOptions& options, DosPath& out);
 

@@ -101,6 +101,7 @@ unsigned Machine::ResolveOn(Drive& drive, const DosPath& dos, const ResolveOptio
   out.drive = &drive;
   const std::string& root = drive.Root();
   if (options.wantFile && dos.trailingSeparator) return DOSERR_PATH_NOT_FOUND;
+  if (options.find && dos.trailingSeparator) return DOSERR_NO_MORE_FILES;  // an empty pattern
   std::string dir = root;
   if (dos.parts.empty()) {
     if (options.find) return DOSERR_NO_MORE_FILES;

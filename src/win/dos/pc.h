@@ -28,6 +28,9 @@
 //   the host file when the host allows it, else in memory for the run.
 // - Date and time words are the host modification time taken as UTC, so
 //   that every run on every machine gives the same words.
+// - A process has DOS's 20 handles, 15 of them for files (error 4 beyond).
+// - Free space without a quota is the host's, reported in DOS's 16-bit
+//   fields: never more than 65535 clusters of 32 KB (just under 2 GB).
 #pragma once
 
 #include <cstdint>

@@ -55,6 +55,8 @@ TEST(DosPathParse, FullNamesAndErrors) {
       {"C:\\con.txt", 5, nullptr},
       {"C:\\LPT1\\X", 3, nullptr},
       {"C:\\COM5", 0, "C:\\COM5"},
+      {"", 3, nullptr},
+      {"C:", 0, "C:\\WINDOWS\\SYSTEM"},  // the drive's current directory
   };
   for (const auto& c : cases) {
     DosPath path;
