@@ -123,6 +123,8 @@ int Get(const std::string& path, LPCSTR section, LPCSTR key, LPCSTR def, LPSTR b
 
 }  // namespace
 
+// Traced as `profile "SECTION" "KEY" "VALUE"` whether or not the write then
+// succeeds; a null key or value (a removal) is left out of the event.
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
   std::string event = "profile " + win::trace::Quote(section ? section : "");
   if (key) event += " " + win::trace::Quote(key);
