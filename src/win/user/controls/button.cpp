@@ -260,10 +260,9 @@ LRESULT DialogCode(HWND hwnd) {
 
 void OnSetFocus(HWND hwnd, ButtonState& st) {
   st.focused = true;
+  // A radio button reached with the arrow keys counts as clicked; the
+  // dialog manager reports that, not the button.
   InvalidateRect(hwnd, nullptr, FALSE);
-  // A radio button reached with the keyboard (arrow keys in its group) is
-  // chosen as if clicked; one reached with the mouse is clicked on release.
-  if (IsRadio(Type(hwnd)) && !st.check && !st.mouseDown && !IsKeyDown(VK_LBUTTON)) Click(hwnd, st);
 }
 
 void OnKillFocus(HWND hwnd, ButtonState& st) {

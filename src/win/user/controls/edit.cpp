@@ -134,11 +134,11 @@ void OnScroll(HWND hwnd, bool vertical, int code, int pos) {
   ScrollView(hwnd, *st, vertical, code, pos);
 }
 
-void OnButtonDown(HWND hwnd, EditState& st, POINT p) {
+void OnButtonDown(HWND hwnd, EditState& st, POINT p, bool shift) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!IsWindow(hwnd)) return;
   if (st.tracker.Press(hwnd, st.vbar, p, OnScroll) || st.tracker.Press(hwnd, st.hbar, p, OnScroll)) return;
-  st.text.MoveCaret(PositionAt(hwnd, st, p), IsKeyDown(VK_SHIFT));
+  st.text.MoveCaret(PositionAt(hwnd, st, p), shift);
   st.goalX = -1;
   st.selecting = true;
   SetCapture(hwnd);
@@ -307,7 +307,7 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: OnChar(hwnd, *st, static_cast<unsigned char>(wParam)); return 0;
     case WM_KEYDOWN: OnKeyDown(hwnd, *st, wParam); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *st, MousePoint(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: OnButtonDown(hwnd, *st, MousePoint(lParam), (wParam & MK_SHIFT) != 0); return 0;
     case WM_MOUSEMOVE: OnMouseMove(hwnd, *st, MousePoint(lParam)); return 0;
     case WM_LBUTTONUP: OnButtonUp(hwnd, *st, MousePoint(lParam)); return 0;
     case WM_TIMER:
