@@ -31,7 +31,8 @@ constexpr LRESULT kMaxEditedText = 32767;
 // The file dialog 19 writes; AutoexecCopyName points here after a Save.
 char CopyName[kTextBytes];
 
-// The write failed (0x8005, 0x8006): tell the user, who still has the old file.
+// The write failed (0x8005, 0x8006). Tested before AE_DONE, which is bit 0 of
+// 0x8005 too: a failed write must never be told as saved.
 bool WriteFailed(WORD result) { return (result & 0x8000) != 0; }
 
 void ReportWriteFailure(HWND owner, LPCSTR name) {
@@ -42,11 +43,11 @@ void ReportWriteFailure(HWND owner, LPCSTR name) {
 // Writes the held text as AUTOEXEC.BAT and ends the choice dialog.
 void Install(HWND dialog, int choice) {
   WORD r = AutoexecAction(AE_INSTALL);
-  if (r & AE_DONE) {
+  if (WriteFailed(r)) {
+    ReportWriteFailure(dialog, "AUTOEXEC.BAT");
+  } else if (r & AE_DONE) {
     char text[kTextBytes];
     if (LoadText(IDS_AUTOEXEC_SAVED, text)) ShowMessage(dialog, MB_ICONINFORMATION, "%s", text);
-  } else if (WriteFailed(r)) {
-    ReportWriteFailure(dialog, "AUTOEXEC.BAT");
   }
   EndDialog(dialog, choice);
 }

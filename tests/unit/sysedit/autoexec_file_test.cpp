@@ -73,7 +73,7 @@ TEST_F(AutoexecFiles, WithoutAutoexecTheComposedTextIsPendingAndInstalled) {
   EXPECT_EQ(Held(), composed);
   EXPECT_TRUE(fs::is_directory(Root("MIRASTEL") / "TEMP"));
 
-  EXPECT_TRUE(AutoexecAction(AE_INSTALL) & AE_DONE);
+  EXPECT_EQ(AutoexecAction(AE_INSTALL), AE_DONE);
   EXPECT_EQ(Get("AUTOEXEC.BAT"), composed);
   EXPECT_EQ(RootNames(), (std::set<std::string>{"AUTOEXEC.BAT", "MIRASTEL"}));
   EXPECT_EQ(AutoexecLoaded, 0);
@@ -88,9 +88,7 @@ TEST_F(AutoexecFiles, InstallKeepsTheOldFileAsOldauto) {
   EXPECT_TRUE(fs::is_directory(Root("MIRASTEL") / "TEMP"));
   EXPECT_EQ(Get("AUTOEXEC.BAT"), kOld);  // nothing written by the proposal
 
-  WORD r = AutoexecAction(AE_INSTALL);
-  EXPECT_TRUE(r & AE_DONE);
-  EXPECT_FALSE(r & AE_PENDING);
+  EXPECT_EQ(AutoexecAction(AE_INSTALL), AE_DONE);
   EXPECT_EQ(Get("AUTOEXEC.BAT"), kProposed);
   EXPECT_EQ(Get("OLDAUTO.BAT"), kOld);
   EXPECT_EQ(RootNames(), (std::set<std::string>{"AUTOEXEC.BAT", "OLDAUTO.BAT", "MIRASTEL"}));
@@ -101,7 +99,7 @@ TEST_F(AutoexecFiles, AFileWithEverythingOrNothingIsLeftAlone) {
                                  std::string("PATH=C:\\MIRASTEL\r\nSET TEMP=C:\\TMP\r\nWIN\r\n")}) {
     Put("AUTOEXEC.BAT", text);
     EXPECT_EQ(AutoexecAction(AE_PROPOSE), 0);
-    EXPECT_EQ(AutoexecAction(AE_INSTALL) & (AE_DONE | AE_PENDING), 0);
+    EXPECT_EQ(AutoexecAction(AE_INSTALL), 0);
     EXPECT_EQ(Get("AUTOEXEC.BAT"), text);
     EXPECT_FALSE(fs::exists(Root("OLDAUTO.BAT")));
     GlobalFree(AutoexecText);
@@ -114,7 +112,7 @@ TEST_F(AutoexecFiles, SaveCopyWritesTheChosenNameAndLeavesAutoexec) {
   Put("AUTOEXEC.BAT", kOld);
   Put("NEWAUTO.BAT", "an older proposal\r\n");
   AutoexecAction(AE_PROPOSE);
-  EXPECT_TRUE(AutoexecAction(AE_SAVE_COPY) & AE_DONE);
+  EXPECT_EQ(AutoexecAction(AE_SAVE_COPY), AE_DONE);
   EXPECT_EQ(Get("NEWAUTO.BAT"), kProposed);
   EXPECT_EQ(Get("AUTOEXEC.BAT"), kOld);
   EXPECT_EQ(RootNames(), (std::set<std::string>{"AUTOEXEC.BAT", "NEWAUTO.BAT", "MIRASTEL"}));
@@ -131,7 +129,7 @@ TEST_F(AutoexecFiles, SaveCopyRefusesNamesThatAreNoRootFileName) {
 
   // The proposal is still held for a name that works.
   AutoexecCopyName = "mine.bat";
-  EXPECT_TRUE(AutoexecAction(AE_SAVE_COPY) & AE_DONE);
+  EXPECT_EQ(AutoexecAction(AE_SAVE_COPY), AE_DONE);
   EXPECT_EQ(Get("MINE.BAT"), kProposed);
 }
 
@@ -159,7 +157,7 @@ TEST_F(AutoexecFiles, AFailedWriteLeavesTheOldFileAndKeepsTheProposal) {
     for (const auto& name : RootNames())
       EXPECT_TRUE(name == "AUTOEXEC.BAT" || name == "MIRASTEL") << name;
     // Once the fault is gone the same proposal is written.
-    EXPECT_TRUE(AutoexecAction(AE_INSTALL) & AE_DONE);
+    EXPECT_EQ(AutoexecAction(AE_INSTALL), AE_DONE);
     EXPECT_EQ(Get("AUTOEXEC.BAT"), kProposed);
     EXPECT_EQ(Get("OLDAUTO.BAT"), kOld);
     fs::remove(Root("OLDAUTO.BAT"));
@@ -193,7 +191,7 @@ TEST_F(AutoexecFiles, TheFirstFixedDriveHoldsTheFile) {
   EXPECT_STREQ(path, "D:\\AUTOEXEC.BAT");
 
   EXPECT_EQ(AutoexecAction(AE_PROPOSE), AE_PENDING);
-  EXPECT_TRUE(AutoexecAction(AE_INSTALL) & AE_DONE);
+  EXPECT_EQ(AutoexecAction(AE_INSTALL), AE_DONE);
   EXPECT_EQ(setup_test::ReadHostFile(Drive('D') / "OLDAUTO.BAT"), kOld);
   EXPECT_EQ(RootNames(), (std::set<std::string>{"MIRASTEL"}));
 }
