@@ -1,0 +1,136 @@
+// Runs of CopyComponent as the install sequence makes them, inside the real
+// platform: a simulated PC with a two-disk changer in A: (the distribution,
+// SETUP.INF on disk 1) and C:\APP as the destination, a script for the user's
+// part, and the trace and the PC's files to look at afterwards.
+#pragma once
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dos/pc.h"
+#include "progress/progress.h"
+#include "setupdlg/setupdlg.h"
+#include "shell/shell.h"
+#include "support/setup_run.h"
+#include "sysedit/sysedit.h"
+#include "transfer/component.h"
+#include "transfer/transfer.h"
+#include "unit/component/run.h"
+
+namespace component_test {
+
+// What the child does; set before the child starts, so the child has it.
+struct Job {
+  std::string section;
+  std::string destination = "C:\\APP";
+  int total = 0;                         // the progress bar's total
+  std::string infDir;                    // replaces InfDir after start-up when not empty
+  std::vector<win::dos::Fault> faults;   // planned DOS failures during the copy
+  bool readme = false;                   // OfferReadme after the copy
+};
+
+inline Job TheJob;
+inline std::string TheResults;  // host file for the child's findings
+
+inline std::string WindowText(HWND window) {
+  char text[1024];
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+// The child: start-up as usual, then the install sequence's part around one
+// component, then what the test wants to know, one key=value a line.
+inline int CopyOneComponent(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
+  if (!StartSetup(instance, previous)) return 90;
+  ShowWindow(MainDialog, SW_HIDE);
+  lstrcpyn(DestDir, "C:\\APP");
+  DosChangeDir(DestDir);
+  if (!TheJob.infDir.empty()) lstrcpyn(InfDir, TheJob.infDir.c_str());
+  ProgressOpen(MainDialog, 0);
+  ProgressSetTotal(static_cast<WORD>(TheJob.total));
+
+  for (const auto& fault : TheJob.faults) win::dos::Pc::Get().AddFault(fault);
+  ComponentEntry entry{};
+  lstrcpyn(entry.section, TheJob.section.c_str());
+  lstrcpyn(entry.destination, TheJob.destination.c_str());
+  const BOOL copied = CopyComponent(&entry);
+  win::dos::Pc::Get().ClearFaults();
+
+  std::ofstream out(TheResults);
+  out << "copied=" << copied << "\n";
+  out << "infdir=" << InfDir << "\n";
+  const UINT mode = SetErrorMode(0);
+  out << "errormode=" << mode << "\n";
+  if (TheJob.readme) {
+    out << "readme=" << OfferReadme() << "\n";
+    HWND notepad = FindWindow("Notepad", nullptr);
+    if (notepad) {
+      out << "notepad=" << WindowText(notepad) << "\n";
+      std::string text = WindowText(GetWindow(notepad, GW_CHILD));
+      out << "notepadtext=" << setup_test::TraceQuote(text) << "\n";
+      // Let the script look at the screen while Notepad is up.
+      ShowMessage(0, MB_OK, "Notepad is up");
+    }
+  }
+  ProgressClose();
+  return 0;
+}
+
+struct Outcome {
+  int exitCode = -1;
+  setup_test::RunResult run;  // trace lines (exitCode there is unused)
+  std::map<std::string, std::string> results;
+
+  std::string operator[](const std::string& key) const {
+    auto found = results.find(key);
+    return found == results.end() ? "<none>" : found->second;
+  }
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : run.traceLines) n += l == line;
+    return n;
+  }
+  bool Has(const std::string& line) const { return run.HasLine(line); }
+  size_t Find(const std::string& line) const { return run.Find(line); }
+};
+
+// A distribution on A: (disks 1 and 2) with SETUP.INF on disk 1, and C:\APP.
+class Distribution {
+ public:
+  explicit Distribution(const std::string& inf) {
+    pc.WriteFile("A:\\SETUP.INF", inf);
+    pc.Disk('A', 2);
+    std::filesystem::create_directories(pc.HostPath("C:\\APP"));
+  }
+
+  Outcome Run(const Job& job, const std::string& script, const std::vector<std::string>& options = {}) {
+    setup_test::TempDir files("component-run");
+    const auto trace = files.path() / "trace.txt";
+    const auto scriptFile = files.path() / "script.txt";
+    TheResults = (files.path() / "results.txt").string();
+    TheJob = job;
+    std::vector<std::string> args = pc.DriveArgs();
+    args.insert(args.end(), {"--trace", trace.string()});
+    if (!script.empty()) {
+      setup_test::WriteHostFile(scriptFile, script);
+      args.insert(args.end(), {"--script", scriptFile.string()});
+    }
+    args.insert(args.end(), options.begin(), options.end());
+
+    Outcome outcome;
+    outcome.exitCode = RunProgram(CopyOneComponent, args);
+    outcome.run.trace = setup_test::ReadHostFile(trace);
+    outcome.run.traceLines = setup_test::SplitLines(outcome.run.trace);
+    for (const auto& line : setup_test::SplitLines(setup_test::ReadHostFile(TheResults))) {
+      auto eq = line.find('=');
+      if (eq != std::string::npos) outcome.results[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return outcome;
+  }
+
+  setup_test::SimulatedPc pc;
+};
+
+}  // namespace component_test
