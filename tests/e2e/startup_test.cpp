@@ -19,7 +19,7 @@ constexpr int kOk = 1, kYes = 6, kNo = 7;
 const std::string kConfirmText = "Installation is not complete.  Are you sure you want to exit Setup?";
 
 std::string DemoInf(const std::string& extraData = "") {
-  return Inf({"[dialog]", "caption=Demo Setup", "line0=Welcome", "[data]", "defdir=C:\\DEMO", extraData});
+  return Inf({"[dialog]", "caption=\"Demo Setup\"", "line0=Welcome", "[data]", "defdir=C:\\DEMO", extraData});
 }
 
 RunOptions Program(const std::string& program, const std::string& script) {

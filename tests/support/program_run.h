@@ -1,0 +1,36 @@
+// Runs a function of the test as the setup program's WinMain, inside the real
+// platform (options, drives, script, trace; headless) and with the program's
+// own resources (setup.rc), in a child process. Header-only; the test program
+// links setupcore and the platform (the default libraries).
+//
+//   int Entry(HINSTANCE instance, HINSTANCE prev, LPSTR, int) {
+//     EXPECT_TRUE(StartSetup(instance, prev));           // any program code
+//     return ::testing::Test::HasFailure() ? 1 : 0;      // report back
+//   }
+//   TEST(X, Y) { EXPECT_EQ(program_test::RunEntry(Entry, {"--drive", "C=/tmp/c"}), 0); }
+//
+// The child has its own copy of the test's state: a failed EXPECT there is
+// printed by the child, and the entry tells the parent through its exit code.
+// DosExit ends the child with its code, as it ends the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/run_in_child.h"
+
+const win::rc::ResourceTable& ProgramResources();
+
+namespace program_test {
+
+using Entry = win::host::Entry;
+
+// Exit code of the child that ran entry under the platform with these
+// options (after --ui headless).
+inline int RunEntry(Entry entry, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args = {"--ui", "headless"};
+  args.insert(args.end(), options.begin(), options.end());
+  return support::RunPlatform(args, entry, &ProgramResources());
+}
+
+}  // namespace program_test
