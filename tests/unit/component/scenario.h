@@ -18,6 +18,7 @@
 #include "transfer/component.h"
 #include "transfer/transfer.h"
 #include "unit/component/run.h"
+#include "user/compositor.h"
 
 namespace component_test {
 
@@ -29,6 +30,7 @@ struct Job {
   std::string infDir;                    // replaces InfDir after start-up when not empty
   std::vector<win::dos::Fault> faults;   // planned DOS failures during the copy
   bool readme = false;                   // OfferReadme after the copy
+  std::string screenshot;                // host file for the screen once Notepad is up
 };
 
 inline Job TheJob;
@@ -51,27 +53,29 @@ inline int CopyOneComponent(HINSTANCE instance, HINSTANCE previous, LPSTR, int) 
   ProgressOpen(MainDialog, 0);
   ProgressSetTotal(static_cast<WORD>(TheJob.total));
 
-  for (const auto& fault : TheJob.faults) win::dos::Pc::Get().AddFault(fault);
-  ComponentEntry entry{};
-  lstrcpyn(entry.section, TheJob.section.c_str());
-  lstrcpyn(entry.destination, TheJob.destination.c_str());
-  const BOOL copied = CopyComponent(&entry);
-  win::dos::Pc::Get().ClearFaults();
-
   std::ofstream out(TheResults);
-  out << "copied=" << copied << "\n";
+  if (!TheJob.section.empty()) {
+    for (const auto& fault : TheJob.faults) win::dos::Pc::Get().AddFault(fault);
+    ComponentEntry entry{};
+    lstrcpyn(entry.section, TheJob.section.c_str());
+    lstrcpyn(entry.destination, TheJob.destination.c_str());
+    const BOOL copied = CopyComponent(&entry);
+    win::dos::Pc::Get().ClearFaults();
+    out << "copied=" << copied << "\n";
+  }
   out << "infdir=" << InfDir << "\n";
   const UINT mode = SetErrorMode(0);
   out << "errormode=" << mode << "\n";
   if (TheJob.readme) {
     out << "readme=" << OfferReadme() << "\n";
-    HWND notepad = FindWindow("Notepad", nullptr);
-    if (notepad) {
+    if (HWND notepad = FindWindow("Notepad", nullptr)) {
+      HWND edit = GetWindow(notepad, GW_CHILD);
       out << "notepad=" << WindowText(notepad) << "\n";
-      std::string text = WindowText(GetWindow(notepad, GW_CHILD));
-      out << "notepadtext=" << setup_test::TraceQuote(text) << "\n";
-      // Let the script look at the screen while Notepad is up.
-      ShowMessage(0, MB_OK, "Notepad is up");
+      out << "notepadtext=" << setup_test::TraceQuote(WindowText(edit)) << "\n";
+      RECT r;
+      GetWindowRect(edit, &r);
+      out << "edit=" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
+      if (!TheJob.screenshot.empty()) win::user::SaveScreenshot(TheJob.screenshot);
     }
   }
   ProgressClose();
