@@ -1,6 +1,7 @@
 #include "user/input.h"
 
 #include <array>
+#include <deque>
 
 #include "display/display.h"
 #include "user/dialog.h"
@@ -18,6 +19,26 @@ HWND g_capture = 0;
 HWND g_sysModal = 0;
 std::array<bool, 256> g_held{};   // as injected
 std::array<bool, 256> g_taken{};  // as the program has taken the messages
+
+struct RawKey {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+};
+std::deque<RawKey> g_keys;
+
+// The window a key goes to now: the focus, else the active window; none
+// while a system-modal window shuts the target out.
+Window* KeyTarget() {
+  Window* target = FocusWindow();
+  if (!target) target = ActiveWindow();
+  if (!target) return nullptr;
+  if (Window* modal = SystemModal(); modal && target->TopLevel() != modal) return nullptr;
+  return target;
+}
+
+bool InRange(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
 
 void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};
@@ -71,26 +92,41 @@ bool KeyHeld(int vk) { return vk >= 0 && vk < 256 && g_held[static_cast<size_t>(
 void InjectKey(int vk, bool down) {
   if (vk <= 0 || vk >= 256) return;
   g_held[static_cast<size_t>(vk)] = down;
-  Window* target = FocusWindow();
-  if (!target) target = ActiveWindow();
-  if (!target || !target->IsShown()) {
-    // Keys still reach a hidden window that has the focus (Esc and F3 while
-    // the main dialog is hidden), but not a window that is gone.
-    if (!target) return;
-  }
-  if (Window* modal = SystemModal(); modal && target->TopLevel() != modal) return;
   bool alt = KeyHeld(VK_MENU) && vk != VK_MENU;
   UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lParam = MAKELONG(1, 0) | (alt ? (1L << 29) : 0) | (down ? 0 : (3L << 30));
-  PostTo(target, message, static_cast<WPARAM>(vk), lParam);
+  g_keys.push_back({message, static_cast<WPARAM>(vk), lParam, static_cast<DWORD>(Clock::Get().Now())});
 }
 
 void InjectChar(unsigned char c) {
-  Window* target = FocusWindow();
-  if (!target) target = ActiveWindow();
-  if (!target) return;
-  if (Window* modal = SystemModal(); modal && target->TopLevel() != modal) return;
-  PostTo(target, WM_CHAR, c, 1);
+  g_keys.push_back({WM_CHAR, c, 1, static_cast<DWORD>(Clock::Get().Now())});
+}
+
+bool TakeInput(MSG* out, const Task& task, HWND hwnd, UINT min, UINT max, bool remove) {
+  while (!g_keys.empty()) {
+    Window* target = KeyTarget();
+    if (!target) {
+      g_keys.pop_front();  // nobody can take it: lost, as a key pressed into no window
+      continue;
+    }
+    const RawKey& k = g_keys.front();
+    if (target->task != &task || !InRange(k.message, min, max)) return false;
+    if (hwnd && hwnd != target->handle && !IsChild(hwnd, target->handle)) return false;
+    *out = MSG{};
+    out->hwnd = target->handle;
+    out->message = k.message;
+    out->wParam = k.wParam;
+    out->lParam = k.lParam;
+    out->time = k.time;
+    if (remove) g_keys.pop_front();
+    return true;
+  }
+  return false;
+}
+
+bool InputPendingFor(const Task& task) {
+  Window* target = KeyTarget();
+  return !g_keys.empty() && target && target->task == &task;
 }
 
 void InjectMouse(MouseAction action, int x, int y) {
@@ -216,6 +252,7 @@ void ResetInput() {
   g_focus = g_active = g_capture = g_sysModal = 0;
   g_held.fill(false);
   g_taken.fill(false);
+  g_keys.clear();
 }
 
 }  // namespace win::user

@@ -8,6 +8,7 @@
 namespace win::user {
 
 class Window;
+struct Task;
 
 // Keys and characters go to the focus window (or the active window when
 // nothing has the focus), as posted messages of its task. A key with Alt down
@@ -21,8 +22,15 @@ void InjectChar(unsigned char c);
 enum class MouseAction { Move, LeftDown, LeftUp };
 void InjectMouse(MouseAction action, int x, int y);
 
-// Takes the display's pending events into the queues; true when any came.
+// Takes the display's pending events into the input queue; true when any came.
 bool PollDisplayInput();
+
+// Keys and characters wait in one input queue of the system and go to the
+// window that has the focus when the program takes them, as in Windows (a
+// Tab that moves the focus sends the next key to the new focus). Takes the
+// first input event if it is for the task and passes the filters.
+bool TakeInput(MSG* out, const Task& task, HWND hwnd, UINT min, UINT max, bool remove);
+bool InputPendingFor(const Task& task);
 
 // Keeps GetKeyState in step with the key messages the program has taken.
 void NoteKeyMessage(const MSG& msg);

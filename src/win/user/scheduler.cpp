@@ -145,7 +145,7 @@ bool RunOtherTasks() {
     for (int n = 0; n < kMaxForeignMessagesPerTurn; ++n) {
       PostDueTimers(*t);
       MSG m;
-      if (t->queue.Take(&m, 0, 0, 0, true)) {
+      if (t->queue.Take(&m, 0, 0, 0, true) || TakeInput(&m, *t, 0, 0, 0, true)) {
         if (m.message == WM_QUIT) continue;  // a stand-in has no loop to end
         DispatchMessage(&m);
         did = true;
@@ -208,7 +208,7 @@ bool ReadQueue(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, ReadKind ki
   for (int turn = 0;; ++turn) {
     Task& task = Tasks::Get().Current();
     PostDueTimers(task);
-    if (task.queue.Take(msg, hwnd, min, max, remove)) {
+    if (task.queue.Take(msg, hwnd, min, max, remove) || TakeInput(msg, task, hwnd, min, max, remove)) {
       if (remove) NoteKeyMessage(*msg);
       return true;
     }
@@ -231,7 +231,7 @@ void WaitForNewMessage() {
   task.queue.TakeNewFlag();
   for (;;) {
     PostDueTimers(task);
-    if (task.queue.TakeNewFlag()) return;
+    if (task.queue.TakeNewFlag() || InputPendingFor(task)) return;
     if (NextToPaint(task, 0)) return;
     Idle(ReadKind::Block, true);
   }
