@@ -159,6 +159,53 @@ int CopyFileTime(HFILE source, HFILE destination) {
   return kTimeCopied;
 }
 
+constexpr ptrdiff_t kLongestGroup = 16;         // eight references after the flag byte
+constexpr ptrdiff_t kLongestGroupOutput = 8 * 18;
+
+// The eight tokens after flag byte, all of whose bytes are at in, with room
+// for all they make at out.
+inline void DecodeGroup(BYTE flag, BYTE*& in, BYTE*& out, BYTE* window, UINT& p) {
+  for (int k = 0; k < 8; ++k, flag >>= 1) {
+    if (flag & 1) {
+      BYTE c = *in++;
+      *out++ = c;
+      window[p] = c;
+      p = (p + 1) & kWindowMask;
+      continue;
+    }
+    UINT b2 = in[1];
+    UINT position = static_cast<UINT>(in[0]) | ((b2 & 0xF0) << 4);
+    UINT count = (b2 & 0x0F) + kMinMatch;
+    in += 2;
+    if (position + count <= kWindowSize && p + count <= kWindowSize &&
+        (position + count <= p || p + count <= position)) {
+      // Apart in the window: a plain copy.
+      memcpy(out, window + position, count);
+      memcpy(window + p, window + position, count);
+      out += count;
+      p = (p + count) & kWindowMask;
+    } else if (position + count <= kWindowSize && p + count <= kWindowSize) {
+      // Forward, one byte at a time, as in the general case below.
+      const BYTE* from = window + position;
+      BYTE* to = window + p;
+      for (UINT i = 0; i < count; ++i) {
+        BYTE c = from[i];
+        out[i] = c;
+        to[i] = c;
+      }
+      out += count;
+      p = (p + count) & kWindowMask;
+    } else {
+      for (UINT i = 0; i < count; ++i) {
+        BYTE c = window[(position + i) & kWindowMask];
+        *out++ = c;
+        window[p] = c;
+        p = (p + 1) & kWindowMask;
+      }
+    }
+  }
+}
+
 // The decoder keeps the buffer positions in locals and goes through FillInput
 // and FlushOutput only at a buffer boundary.
 int LzDecode(HFILE source, HFILE destination) {
@@ -200,6 +247,15 @@ int LzDecode(HFILE source, HFILE destination) {
   UINT flags = 0;
   while (current != kEndOfInput) {
     flags >>= 1;
+    if ((flags & 0x100) == 0 && inEnd - in >= kLongestGroup && outEnd - out >= kLongestGroupOutput) {
+      // A whole group lies in the input buffer and fits in the output
+      // buffer: no end or boundary can come inside it.
+      DecodeGroup(static_cast<BYTE>(current), in, out, window, p);
+      flags = 0;
+      current = next();
+      if (current < 0) return kExpandDamaged;
+      continue;
+    }
     if ((flags & 0x100) == 0) {
       flags = static_cast<UINT>(current) | 0xFF00;
       current = next();
