@@ -1,5 +1,6 @@
 // Start-up and leaving Setup, run as a user runs build/setup.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/setup_run.h"
 
@@ -105,16 +106,27 @@ TEST(Startup, SecondInstanceIsRefusedBeforeReadingTheInf) {
   SimulatedPc pc;
   pc.Disk('C');
   pc.WriteFile("A:\\SETUP.INF", DemoInf());
-  setup_test::SetupProcess first(pc, Program("A:\\SETUP.EXE", "wait dialog 12\npause 600\n"));
+  // The first run stops in its screenshot step, writing into a pipe that
+  // nobody reads: it stays up, holding its instance, until it is killed.
+  setup_test::TempDir files("setup-instance");
+  std::string pipe = (files.path() / "hold.png").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  setup_test::SetupProcess first(pc, Program("A:\\SETUP.EXE", "wait dialog 12\nscreenshot " + pipe + "\n"));
   ASSERT_TRUE(first.WaitForTraceLine("dialog 12 shown"));
 
   RunResult second = RunSetup(pc, Program("A:\\SETUP.EXE", "answer ok\n"));
+  ASSERT_TRUE(first.Running()) << "the first run ended before the second one was done";
   EXPECT_EQ(second.exitCode, 255) << second.trace << second.stderrText;
   const std::string text = "Error: Only one instance of Setup may be run at the same time.";
   // The caption is still empty: the INF has not been read.
   EXPECT_TRUE(second.HasLine(MessageLine("", text, kStartupFlags, kOk))) << second.trace;
   EXPECT_TRUE(second.LinesStartingWith("dialog ").empty()) << second.trace;
   first.Kill();
+
+  // Once the first has gone, the next start is a first instance again.
+  RunResult again = RunSetup(pc, Program("A:\\SETUP.EXE", "wait dialog 12\nkey Esc\nanswer yes\n"));
+  EXPECT_EQ(again.exitCode, 255) << again.trace << again.stderrText;
+  EXPECT_TRUE(again.HasLine("dialog 12 shown")) << again.trace;
 }
 
 // A value that is there and does not begin with n or N asks for the list form.

@@ -244,6 +244,12 @@ class SetupProcess {
     return false;
   }
 
+  // True while the program has not ended.
+  bool Running() {
+    if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = 0;
+    return pid_ > 0;
+  }
+
   // Waits for the end (killing a run that hangs past the limit) and collects it.
   RunResult Finish(std::chrono::seconds limit = std::chrono::seconds(300)) {
     auto end = std::chrono::steady_clock::now() + limit;
