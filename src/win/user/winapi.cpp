@@ -222,6 +222,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       siblings.insert(siblings.begin(), w);
     }
     MarkScreenDirty();
+  } else if (!(flags & SWP_NOZORDER) && insertAfter == HWND_BOTTOM) {
+    // Behind every sibling: a window that must not cover the others.
+    auto& siblings = w->IsTopLevel() ? WindowTable::Get().TopLevel() : w->parent->children;
+    std::erase(siblings, w);
+    siblings.push_back(w);
+    MarkScreenDirty();
   }
   if (flags & SWP_SHOWWINDOW) SetVisible(w, true, !(flags & SWP_NOACTIVATE));
   if (flags & SWP_HIDEWINDOW) SetVisible(w, false, false);
