@@ -93,6 +93,25 @@ TEST_F(Expand, CraftedStreams) {
       EXPECT_EQ(output, c.output) << c.what;
     }
   }
+  // Whole groups with more to follow are decoded in one go: the same cases
+  // once more that way.
+  const std::string tail = "\xFF" "01234567" "\xFF" "01234567"s;
+  struct Whole {
+    const char* what;
+    std::string group;
+    std::string output;
+  } wholes[] = {
+      {"overlapping reference", "\xFB" "ab"s + Ref(4080, 18) + "cdefg", Repeat("ab", 10) + "cdefg"},
+      {"spaces", "\x00"s + Repeat(Ref(0, 5), 8), std::string(40, ' ')},
+      {"wrap", "\xFD" "Z"s + Ref(4094, 4) + "uvwxyz", "Z\0\0  uvwxyz"s},
+      {"zeros", "\xFE"s + Ref(4085, 3) + "tuvwxyz", "\0\0\0tuvwxyz"s},
+  };
+  for (const auto& w : wholes) {
+    std::string output;
+    std::string expected = w.output + "0123456701234567";
+    EXPECT_EQ(Run(Szdd(w.group + tail), &output), static_cast<LONG>(expected.size())) << w.what;
+    EXPECT_EQ(output, expected) << w.what;
+  }
 }
 
 TEST_F(Expand, OutputOfWholeBuffersIsWrittenCompletely) {
