@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,16 @@ namespace component_test {
 
 using Entry = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
+inline int FailuresSoFar() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return test ? test->result()->total_part_count() : 0;
+}
+inline int FailuresBeforeChild = 0;
+
+// What an entry returns: 1 when it failed a check of its own. The child
+// inherits the failures of the test so far, so only later ones count.
+inline int ChildResult() { return FailuresSoFar() > FailuresBeforeChild ? 1 : 0; }
+
 // -1 when the child did not exit by itself.
 inline int RunProgram(Entry entry, const std::vector<std::string>& options = {}) {
   std::vector<std::string> args = {"setup-test", "--ui", "headless"};
@@ -28,6 +40,7 @@ inline int RunProgram(Entry entry, const std::vector<std::string>& options = {})
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    FailuresBeforeChild = FailuresSoFar();
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

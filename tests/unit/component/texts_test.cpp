@@ -86,7 +86,7 @@ int ErrorTextsFromTheStringTable(HINSTANCE, HINSTANCE, LPSTR, int) {
     EXPECT_EQ(ErrorText(s.code, path, s.freeBytes), first + (s.full ? "Out of disk space\n" : "") + path)
         << s.code << " with " << s.freeBytes << " free";
   }
-  return ::testing::Test::HasFailure() ? 1 : 0;
+  return component_test::ChildResult();
 }
 
 TEST(CopyErrorText, NamesTheErrorTheFullDiskAndThePath) {
@@ -109,7 +109,7 @@ int LongPaths(HINSTANCE, HINSTANCE, LPSTR, int) {
   EXPECT_EQ(text.substr(0, head.size() + 3), head + "...");
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_EQ(tooLong.substr(tooLong.size() - (text.size() - head.size() - 3)), text.substr(head.size() + 3));
-  return ::testing::Test::HasFailure() ? 1 : 0;
+  return component_test::ChildResult();
 }
 
 TEST(CopyErrorText, CutsALongPathAtItsStart) { EXPECT_EQ(component_test::RunProgram(LongPaths, {}), 0); }
