@@ -26,7 +26,8 @@ constexpr int kDontSave = 6;
 // The review always shows drive C's file, whatever drive the rewrite uses.
 constexpr char kCurrentFile[] = "c:/autoexec.bat";
 // The edited text is taken over only while its length is a positive 16-bit
-// count.
+// count. The length is compared whole: cut to 16 bits, a text of 70,000
+// characters would pass as 4,464 and be written cut.
 constexpr LRESULT kMaxEditedText = 32767;
 // The file dialog 19 writes; AutoexecCopyName points here after a Save.
 char CopyName[kTextBytes];
@@ -81,7 +82,7 @@ void OnContinue(HWND dialog) {
 // Takes over the text of the top edit as the held text. The previous text is
 // released only once the new block exists, so a failure keeps it.
 BOOL TakeEditedText(HWND dialog) {
-  LRESULT length = static_cast<SHORT>(SendDlgItemMessage(dialog, kProposedEdit, WM_GETTEXTLENGTH, 0, 0));
+  LRESULT length = SendDlgItemMessage(dialog, kProposedEdit, WM_GETTEXTLENGTH, 0, 0);
   if (length < 0 || length > kMaxEditedText) return FALSE;
   HGLOBAL block = GlobalAlloc(GPTR, static_cast<DWORD>(length) + 1);
   if (!block) return FALSE;

@@ -92,14 +92,20 @@ TEST_F(AutoexecDialogs, ReviewCancelWritesNothingAndTheProposalComesBack) {
   EXPECT_TRUE(run.Traced("dialog 17 ended 0"));
 }
 
-TEST_F(AutoexecDialogs, ATooLongEditedTextKeepsThePreviousOne) {
-  Start(kOld);
-  run.script = "wait dialog 14\nclick 204\nclick 1\nwait dialog 17\nset 206 \"" + std::string(40000, 'x') +
-               "\"\nclick 1\nanswer ok\nwait dialog 14\nclick 203\nclick 1\nanswer ok\n";
-  RunIt();
-  EXPECT_TRUE(run.Traced(MessageLine(kCaption, kLowMemory, MB_ICONEXCLAMATION, IDOK)));
-  EXPECT_TRUE(run.Traced("dialog 17 ended 0"));
-  EXPECT_EQ(File("C:\\AUTOEXEC.BAT"), kProposed);
+TEST(AutoexecReview, ATooLongEditedTextKeepsThePreviousOne) {
+  // 40,000 is negative as a 16-bit count; 70,000 would wrap to 4,464.
+  for (size_t length : {size_t{40000}, size_t{70000}}) {
+    SCOPED_TRACE(length);
+    ScriptedRun run;
+    run.pc.WriteFile("C:\\AUTOEXEC.BAT", kOld);
+    run.pc.WriteFile("C:\\MIRASTEL\\README.TXT", "");
+    run.script = "wait dialog 14\nclick 204\nclick 1\nwait dialog 17\nset 206 \"" + std::string(length, 'x') +
+                 "\"\nclick 1\nanswer ok\nwait dialog 14\nclick 203\nclick 1\nanswer ok\n";
+    ASSERT_EQ(run.Run(RunUpdate), 0) << run.TraceText();
+    EXPECT_TRUE(run.Traced(MessageLine(kCaption, kLowMemory, MB_ICONEXCLAMATION, IDOK)));
+    EXPECT_TRUE(run.Traced("dialog 17 ended 0"));
+    EXPECT_EQ(run.pc.ReadFile("C:\\AUTOEXEC.BAT"), kProposed);
+  }
 }
 
 TEST_F(AutoexecDialogs, LaterSaveWritesNewautoInTheFirstFixedDrive) {
