@@ -20,11 +20,18 @@ extern WORD AutoexecLoaded;
 extern WORD AutoexecPending;
 extern LPCSTR AutoexecCopyName;
 
+// Loads the text on first use, then does what the flags ask; returns AE_DONE,
+// AE_PENDING, or a failed write (0x8005, 0x8006: test these before AE_DONE,
+// which is their bit 0 too); 0 when nothing is held.
 WORD AutoexecAction(WORD flags);
+// "X:\NAME" on the first fixed local drive; an empty text when there is none.
 void FixedRootPath(LPSTR buffer, int size, LPCSTR name);
-HGLOBAL ReadAutoexecFile(HFILE file);
-HGLOBAL NewAutoexecText();
-BOOL ProposeAutoexecChanges();
+HGLOBAL ReadAutoexecFile(HFILE file);   // the file whole (under 64 KB), or 0
+HGLOBAL NewAutoexecText();              // the text for a PC without AUTOEXEC.BAT
+BOOL ProposeAutoexecChanges();          // TRUE when it changed or added a line
+// Writes text as name in the root of the first fixed drive, keeping the old
+// file as backupName (when given). The old file gives way only once the new
+// content is whole on disk. 1, AE_CREATE_FAILED or AE_WRITE_FAILED.
 WORD WriteAutoexecText(LPCSTR text, LPCSTR backupName, LPCSTR name);
 
 // Line primitives of the AUTOEXEC.BAT rewrite; each works on a line of the
@@ -49,7 +56,11 @@ BOOL ShowFileInEdit(HWND edit, LPCSTR name);
 HGLOBAL ReadFileToMemory(LPCSTR name);
 
 // ---- WIN.INI ------------------------------------------------------------
+// One WIN.INI entry per line of the INF section [win.ini]; filtersDir (or
+// none) stands for the prefix "filters:".
 void WriteWinIniEntries(LPCSTR filtersDir);
+// value (150 bytes) becomes the installed file's path in lower case, ',' and
+// extra; FALSE when the file is missing or the texts are too long.
 BOOL MakeFilterValue(LPSTR value, LPCSTR extra, LPCSTR directory);
 
 // ---- saved copies and read-me ------------------------------------------
