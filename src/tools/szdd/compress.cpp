@@ -108,7 +108,7 @@ class TokenWriter {
 };
 
 void WriteHeader(std::vector<uint8_t>& out, size_t length, uint8_t lastChar) {
-  out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
+  for (uint8_t b : kMagic) out.push_back(b);
   out.push_back(kModeA);
   out.push_back(lastChar);
   uint32_t stored = static_cast<uint32_t>(length);
