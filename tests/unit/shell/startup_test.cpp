@@ -103,10 +103,15 @@ TEST(StartSetup, MakesTheListDialogWithTheComponentsOfTheInf) {
   EXPECT_EQ(program_test::RunEntry(ListDialog, pc.DriveArgs()), 0);
 }
 
-// A class that is already there makes a registration fail.
+LRESULT RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return message == WM_CREATE ? -1 : DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A class that is already there makes a registration fail, and its windows
+// refuse to be made.
 void Preregister(LPCSTR name) {
   WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
+  wc.lpfnWndProc = RefusingProc;
   wc.hInstance = hInstance;
   wc.lpszClassName = name;
   RegisterClass(&wc);
@@ -124,13 +129,22 @@ int WithoutDdeWindow(HINSTANCE instance, HINSTANCE prev, LPSTR cmdLine, int show
   return WinMain(instance, prev, cmdLine, show);
 }
 
+// A button class of the program's own hides the system's: the main dialog
+// cannot be created.
+int WithoutMainDialog(HINSTANCE instance, HINSTANCE prev, LPSTR cmdLine, int show) {
+  hInstance = instance;
+  Preregister("BUTTON");
+  return WinMain(instance, prev, cmdLine, show);
+}
+
 int QuitPosted(HINSTANCE instance, HINSTANCE prev, LPSTR cmdLine, int show) {
   PostQuitMessage(0);
   return WinMain(instance, prev, cmdLine, show);
 }
 
-// Giving up after the INF was found shows nothing and ends with 0; a quit
-// that reaches the main loop ends it with 1.
+// Giving up after the INF was found shows nothing and ends with 0 (also when
+// the main dialog cannot be made: there would be nothing to wait for); a
+// quit that reaches the main loop ends it with 1.
 TEST(WinMain, ExitCodesOfTheSilentEnds) {
   struct Case {
     program_test::Entry entry;
@@ -141,6 +155,7 @@ TEST(WinMain, ExitCodesOfTheSilentEnds) {
   const Case cases[] = {
       {WithoutProgressClasses, "progress classes", 0, false},
       {WithoutDdeWindow, "DDE window", 0, false},
+      {WithoutMainDialog, "main dialog", 0, false},
       {QuitPosted, "quit", 1, true},
   };
   for (const auto& c : cases) {
