@@ -1,8 +1,9 @@
 #include "apps/standins.h"
 
 #include "apps/notepad/notepad.h"
+#include "apps/progman/progman.h"
 
 void RegisterStandInPrograms() {
-  // Program Manager and Notepad register themselves here as they arrive.
+  apps::progman::Register();
   apps::notepad::Register();
 }

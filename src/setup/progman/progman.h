@@ -8,6 +8,11 @@ extern HWND DdeServerWindow;
 extern WORD DdeInitiating;
 extern WORD DdeAckStatus;
 
+// The longest group name that "[deletegroup(%s)]" and "[creategroup(%s)]"
+// hold in their 150-byte buffer. A longer name is refused, not cut: cut, it
+// would name another group.
+constexpr int kMaxGroupNameChars = 134;
+
 HWND CreateDdeWindow(HINSTANCE instance, HINSTANCE prevInstance);
 LRESULT DDEWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DdeConnect(LPCSTR application, LPCSTR topic);
