@@ -121,9 +121,24 @@ int SingleSelectionAndScrolling(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SendMessage(list, WM_LBUTTONUP, 0, At(client.right - 5, 3));
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 14);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 19) << "scrolling leaves the selection";
-  // Dragging the thumb to the top of its track.
   SendMessage(list, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+  // Below the thumb pages down (one item stays in view).
+  const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, At(client.right - 5, client.bottom - arrow - 2));
+  SendMessage(list, WM_LBUTTONUP, 0, At(client.right - 5, client.bottom - arrow - 2));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 4);
+  // The thumb dragged to the bottom of its track shows the last items, and
+  // follows the pointer while it moves.
+  SendMessage(list, WM_VSCROLL, SB_TOP, 0);
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, At(client.right - 5, arrow + 3));
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, At(client.right - 5, client.bottom + 40));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 15);
+  SendMessage(list, WM_MOUSEMOVE, MK_LBUTTON, At(client.right - 5, -40));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+  SendMessage(list, WM_LBUTTONUP, 0, At(client.right - 5, client.bottom + 40));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 15);
+  SendMessage(list, WM_VSCROLL, SB_TOP, 0);
 
   // A click selects; a double click also tells the parent.
   Notes().clear();
