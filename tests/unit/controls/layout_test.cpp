@@ -20,6 +20,7 @@ struct BreakCase {
   const char* text;
   int wrap;
   std::vector<Line> lines;
+  int charWidth = 1;
 };
 
 TEST(TextLayout, BreakLines) {
@@ -39,13 +40,11 @@ TEST(TextLayout, BreakLines) {
       {"abcdefghij", 4, {{0, 4, 4}, {4, 8, 8}, {8, 10, 10}}},
       {"ab\r\nabcdef", 3, {{0, 2, 4}, {4, 7, 7}, {7, 10, 10}}},
       // Narrower than one character: still one character a line.
-      {"abc", 0 + 1, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}}},
+      {"abc", 1, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}}, 2},
   };
-  const CharWidths w = Uniform(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)) + " wrap " + std::to_string(c.wrap));
-    const CharWidths& widths = c.wrap == 1 ? Uniform(2) : w;
-    EXPECT_EQ(BreakLines(c.text, widths, c.wrap), c.lines);
+    EXPECT_EQ(BreakLines(c.text, Uniform(c.charWidth), c.wrap), c.lines);
   }
 }
 

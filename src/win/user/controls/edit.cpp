@@ -76,12 +76,11 @@ void OnChar(HWND hwnd, EditState& st, unsigned char c) {
 }
 
 // The position on another line at the remembered x.
-int Vertical(HWND hwnd, EditState& st, int lines) {
+int Vertical(EditState& st, int lines) {
   const int caret = st.text.caret();
   if (st.goalX < 0) st.goalX = XInLine(st, caret);
   int target = std::clamp(LineOf(st.lines, caret) + lines, 0, static_cast<int>(st.lines.size()) - 1);
   const Line& line = st.lines[target];
-  (void)hwnd;
   return PositionAtX(st.text.text(), line.start, line.end, st.metrics.widths, st.goalX);
 }
 
@@ -102,14 +101,14 @@ void OnKeyDown(HWND hwnd, EditState& st, WPARAM key) {
     case VK_DOWN:
       // A single-line edit takes Up and Down as Left and Right.
       if (!st.multiline()) return OnKeyDown(hwnd, st, key == VK_UP ? VK_LEFT : VK_RIGHT);
-      to = Vertical(hwnd, st, key == VK_UP ? -1 : 1);
+      to = Vertical(st, key == VK_UP ? -1 : 1);
       keepGoal = true;
       break;
     case VK_PRIOR:
     case VK_NEXT: {
       if (!st.multiline()) return;
       int page = std::max(1, VisibleLines(hwnd, st) - 1) * (key == VK_PRIOR ? -1 : 1);
-      to = Vertical(hwnd, st, page);
+      to = Vertical(st, page);
       st.topLine = std::clamp(st.topLine + page, 0, std::max(0, st.vbar.max()));
       keepGoal = true;
       break;
