@@ -30,7 +30,9 @@ ProgramRun RunTestProgram(const TempDir& dir, const std::string& script, std::ve
   fs::path errFile = dir.path() / "stderr.txt";
   fs::path scriptFile = dir.path() / "script.txt";
   fs::create_directories(dir.path() / "c");
-  std::vector<std::string> args = {TESTPROG_BIN, "--ui", "headless", "--drive", "C=" + (dir.path() / "c").string()};
+  // No Program Manager: the test program's screen is the desktop and its own windows.
+  std::vector<std::string> args = {TESTPROG_BIN, "--ui",    "headless", "--progman",
+                                   "stopped",    "--drive", "C=" + (dir.path() / "c").string()};
   if (withTrace) args.insert(args.end(), {"--trace", traceFile.string()});
   if (!script.empty()) {
     setup_test::WriteHostFile(scriptFile, script);

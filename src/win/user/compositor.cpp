@@ -37,7 +37,9 @@ void ComposeScreen() {
 }
 
 void PresentScreen() {
-  if (g_dirty) {
+  // Headless, the screen is only composed when a screenshot wants it.
+  bool wanted = !display::IsHeadless() || (!g_pending.empty() && !g_folder.empty());
+  if (g_dirty && wanted) {
     ComposeScreen();
     display::Present(display::Screen());
   }

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "user/dialog.h"
 #include "user/frame.h"
+#include "user/metrics.h"
 #include "user/scheduler.h"
 #include "user/task.h"
 #include "user/window.h"
@@ -70,6 +71,13 @@ Window* ChildAt(Window* w, POINT screen) {
     }
   }
   return w;
+}
+
+bool InSystemBox(Window* top, POINT p) {
+  if ((top->style & WS_CAPTION) != WS_CAPTION || !(top->style & WS_SYSMENU)) return false;
+  RECT in = NonClientInsets(top->style, top->dialog && (top->style & DS_MODALFRAME));
+  int left = top->rect.left + in.left, upper = top->rect.top + in.left;
+  return p.x >= left && p.x < left + kCaptionHeight && p.y >= upper && p.y < upper + kCaptionHeight - 1;
 }
 
 Window* TopLevelAt(POINT p) {
@@ -141,6 +149,11 @@ void InjectMouse(MouseAction action, int x, int y) {
       return;
     }
     if (action == MouseAction::LeftDown && top->handle != g_active) Activate(top);
+    if (action == MouseAction::LeftDown && target == top && InSystemBox(top, p)) {
+      // The system-menu box closes the window (its menu's Close).
+      PostTo(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
   }
   POINT o = target->ClientOriginOnScreen();
   LPARAM pos = MAKELPARAM(static_cast<WORD>(x - o.x), static_cast<WORD>(y - o.y));

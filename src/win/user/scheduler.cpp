@@ -14,6 +14,9 @@ namespace win::user {
 namespace {
 
 IdleHook g_hook;
+// Whether the last empty PeekMessage could have taken input: a WaitMessage
+// after a look for DDE messages only waits for another task, not the user.
+bool g_lastPeekTakesInput = true;
 
 // A stand-in that keeps posting to itself must not starve the program.
 constexpr int kMaxForeignMessagesPerTurn = 1000;
@@ -147,6 +150,8 @@ bool RunOtherTasks() {
       MSG m;
       if (t->queue.Take(&m, 0, 0, 0, true) || TakeInput(&m, *t, 0, 0, 0, true)) {
         if (m.message == WM_QUIT) continue;  // a stand-in has no loop to end
+        NoteKeyMessage(m);
+        TranslateMessage(&m);
         DispatchMessage(&m);
         did = true;
         continue;
@@ -221,7 +226,10 @@ bool ReadQueue(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, ReadKind ki
         return true;
       }
     }
-    if (kind == ReadKind::Poll && turn > 0) return false;
+    if (kind == ReadKind::Poll && turn > 0) {
+      g_lastPeekTakesInput = FilterTakesInput(min, max) && hwnd == 0;
+      return false;
+    }
     Idle(kind, FilterTakesInput(min, max));
   }
 }
@@ -233,7 +241,7 @@ void WaitForNewMessage() {
     PostDueTimers(task);
     if (task.queue.TakeNewFlag() || InputPendingFor(task)) return;
     if (NextToPaint(task, 0)) return;
-    Idle(ReadKind::Block, true);
+    Idle(ReadKind::Block, g_lastPeekTakesInput);
   }
 }
 
