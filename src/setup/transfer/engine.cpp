@@ -72,8 +72,10 @@ int HandleEntry(LPCSTR entry, int position, LPCSTR destinationOem, CopyCallback 
   if (NotifyEntry(callback, COPY_QUERY, static_cast<WORD>(position), entry) == 0) return kGoOn;
   if (NotifyEntry(callback, COPY_PROGRESS, 0, entry) == 0) return kStopped;
 
-  char file[kPathBytes];
-  if (!InfGetField(entry, 1, file, kPathChars)) file[0] = '\0';
+  // The file field is taken whole, not cut to 65 characters: a cut name could
+  // find some other file. Its resolved path must then fit, like any other.
+  char file[kTextBytes];
+  if (!InfGetField(entry, 1, file, kTextBytes - 1)) file[0] = '\0';
   char full[kWideBytes];
   BOOL resolved = ResolveDiskPath(file, full, kWideBytes);
   EnginePath path;

@@ -264,6 +264,19 @@ TEST_F(Engine, PathsLongerThan65CharactersAreNeverHandedToDos) {
   EXPECT_EQ(Copy(spec.c_str()), 0);
   EXPECT_EQ(Copied("DEEP.TXT"), "spare");
   EXPECT_TRUE(Only("NEEDDISK").empty());
+
+  // A file field longer than 65 characters is not cut either: cut, this one
+  // would name B:SUBDIR01\...\SUBDIR06\ABCDEFGH. , which is ABCDEFGH.
+  std::string dirs = "SUBDIR01\\SUBDIR02\\SUBDIR03\\SUBDIR04\\SUBDIR05\\SUBDIR06\\";
+  auto under = b_ / "SUBDIR01" / "SUBDIR02" / "SUBDIR03" / "SUBDIR04" / "SUBDIR05" / "SUBDIR06";
+  dos_test::Write(under / "ABCDEFGH", "decoy");
+  dos_test::Write(under / "ABCDEFGH.TXT", "too deep");
+  dos_test::Write(c_ / "SPARE" / "ABCDEFGH.TXT", "spare");
+  std::string longSpec = "2:" + dirs + "ABCDEFGH.TXT";
+  ASSERT_EQ(longSpec.size(), 68u);
+  EXPECT_EQ(Copy(longSpec.c_str()), 0);
+  EXPECT_EQ(Copied("ABCDEFGH.TXT"), "spare");
+  EXPECT_FALSE(dos_test::fs::exists(c_ / "APP" / "ABCDEFGH"));
 }
 
 }  // namespace
