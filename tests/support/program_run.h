@@ -26,11 +26,13 @@ namespace program_test {
 using Entry = win::host::Entry;
 
 // Exit code of the child that ran entry under the platform with these
-// options (after --ui headless).
-inline int RunEntry(Entry entry, const std::vector<std::string>& options = {}) {
+// options (after --ui headless). resources: the program's own by default; a
+// test may hand a changed copy of them.
+inline int RunEntry(Entry entry, const std::vector<std::string>& options = {},
+                    const win::rc::ResourceTable* resources = nullptr) {
   std::vector<std::string> args = {"--ui", "headless"};
   args.insert(args.end(), options.begin(), options.end());
-  return support::RunPlatform(args, entry, &ProgramResources());
+  return support::RunPlatform(args, entry, resources ? resources : &ProgramResources());
 }
 
 }  // namespace program_test

@@ -174,4 +174,33 @@ TEST(WinMain, ExitCodesOfTheSilentEnds) {
   }
 }
 
+// The program's resources without one string.
+struct ResourcesWithout {
+  explicit ResourcesWithout(unsigned id) : table(ProgramResources()) {
+    for (int i = 0; i < table.stringCount; ++i)
+      if (table.strings[i].id != id) strings.push_back(table.strings[i]);
+    table.strings = strings.data();
+    table.stringCount = static_cast<int>(strings.size());
+  }
+  win::rc::ResourceTable table;
+  std::vector<win::rc::StringEntry> strings;
+};
+
+// Without string 323 or 337 Setup gives up silently, with 0.
+TEST(WinMain, MissingStartupStringsEndWithZero) {
+  for (unsigned id : {323u, 337u}) {
+    setup_test::SimulatedPc pc;
+    pc.Disk('C');
+    pc.WriteFile("A:\\SETUP.INF", kRuntimeInf);
+    setup_test::TempDir files("shell-strings");
+    std::string trace = (files.path() / "trace.txt").string();
+    std::vector<std::string> args = pc.DriveArgs();
+    args.insert(args.end(), {"--trace", trace});
+    ResourcesWithout resources(id);
+    ASSERT_EQ(resources.strings.size() + 1, static_cast<size_t>(ProgramResources().stringCount));
+    EXPECT_EQ(program_test::RunEntry(WinMain, args, &resources.table), 0) << id;
+    EXPECT_EQ(setup_test::ReadHostFile(trace), "exit 0\n") << id;
+  }
+}
+
 }  // namespace
