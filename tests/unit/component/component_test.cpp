@@ -26,6 +26,7 @@ const std::string kInf = setup_test::Inf({
     "[disks]",
     "1=.,\"Widget Disk 1\"",
     "2=.,\"Widget Disk 2 (Tools)\"",
+    "3=B:,\"Widget Disk 3\"",
     "[twodisks]",
     "#twofiles,\"Program files\"",
     "[twofiles]",
@@ -58,6 +59,9 @@ const std::string kInf = setup_test::Inf({
     "1:PART.TXT,,,",
     "[appendonly]",
     "1:PART.TXT,,,0:TARGET.TXT",
+    "[drive]",
+    "3:FILE.DAT",
+    "1:LAST.EXE",
 });
 
 // The script step that answers a message box.
@@ -168,6 +172,31 @@ TEST_F(ComponentCopy, TheMissingFilePromptRetriesIgnoresOrAborts) {
     // A file given up still moves the bar.
     if (std::string(c.copied) == "1") EXPECT_EQ(BarSteps(run, 3).back(), "bar 3/3");
   }
+}
+
+// While copying, an empty drive fails the DOS call instead of bringing up the
+// system's "not ready" box: the file goes the way of any missing file.
+TEST_F(ComponentCopy, AnEmptyDriveWhileCopyingBringsTheDiskPromptNotTheSystemBox) {
+  dist.pc.WriteFile("B:\\FILE.DAT", "file");
+  Job job = Section("drive", 2);
+  job.emptyDrive = 'B';
+  Outcome run = dist.Run(job, "wait dialog 13\nclick 2\nwait dialog 15\nclick 6\n");
+  ASSERT_EQ(run.exitCode, 0) << run.run.trace;
+  EXPECT_TRUE(run.run.LinesStartingWith("message ").empty()) << run.run.trace;
+  EXPECT_EQ(run["copied"], "1");
+  EXPECT_TRUE(Copied("LAST.EXE"));
+}
+
+// A destination that cannot be made ends the component whatever the answer;
+// Retry still keeps the directory it showed.
+TEST_F(ComponentCopy, ADestinationThatCannotBeMadeFailsTheComponent) {
+  Job job = Section("plain", 1);
+  job.destination = "C:\\APP\\NO\\SUB";
+  Outcome run = dist.Run(job, "wait dialog 15\nclick 5\n");
+  ASSERT_EQ(run.exitCode, 0) << run.run.trace;
+  EXPECT_EQ(run["copied"], "0");
+  EXPECT_EQ(run["infdir"], "C:\\APP\\NO\\");
+  EXPECT_FALSE(Copied("MAIN.EXE"));
 }
 
 // ---------------------------------------------------------------------------

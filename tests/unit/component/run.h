@@ -3,23 +3,17 @@
 // (its string table and dialog templates). The child's exit code comes back.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "support/run_in_child.h"
 #include "windows.h"
 
 const win::rc::ResourceTable& ProgramResources();
 
 namespace component_test {
-
-using Entry = int (*)(HINSTANCE, HINSTANCE, LPSTR, int);
 
 inline int FailuresSoFar() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -32,26 +26,11 @@ inline int FailuresBeforeChild = 0;
 inline int ChildResult() { return FailuresSoFar() > FailuresBeforeChild ? 1 : 0; }
 
 // -1 when the child did not exit by itself.
-inline int RunProgram(Entry entry, const std::vector<std::string>& options = {}) {
-  std::vector<std::string> args = {"setup-test", "--ui", "headless"};
+inline int RunProgram(win::host::Entry entry, const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args = {"--ui", "headless"};
   args.insert(args.end(), options.begin(), options.end());
-  fflush(stdout);
-  fflush(stderr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    FailuresBeforeChild = FailuresSoFar();
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int code = win::host::Main(static_cast<int>(args.size()), argv.data(), entry, &ProgramResources());
-    fflush(stdout);
-    fflush(stderr);
-    _exit(code);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  FailuresBeforeChild = FailuresSoFar();
+  return support::RunPlatform(args, entry, &ProgramResources());
 }
 
 }  // namespace component_test

@@ -29,6 +29,7 @@ struct Job {
   int total = 0;                         // the progress bar's total
   std::string infDir;                    // replaces InfDir after start-up when not empty
   std::vector<win::dos::Fault> faults;   // planned DOS failures during the copy
+  char emptyDrive = 0;                   // a changer drive emptied before the copy
   bool readme = false;                   // OfferReadme after the copy
   std::string screenshot;                // host file for the screen once Notepad is up
 };
@@ -56,6 +57,7 @@ inline int CopyOneComponent(HINSTANCE instance, HINSTANCE previous, LPSTR, int) 
   std::ofstream out(TheResults);
   if (!TheJob.section.empty()) {
     for (const auto& fault : TheJob.faults) win::dos::Pc::Get().AddFault(fault);
+    if (TheJob.emptyDrive) win::dos::Pc::Get().InsertDisk(TheJob.emptyDrive, 0);
     ComponentEntry entry{};
     lstrcpyn(entry.section, TheJob.section.c_str());
     lstrcpyn(entry.destination, TheJob.destination.c_str());
