@@ -22,13 +22,17 @@ constexpr int kMaxNameTries = 10000;
 constexpr int kKeyListBytes = 8192;
 constexpr int kValueBytes = 260;
 
-// New group windows cascade down and right inside Program Manager.
+// New group windows are tiled two by two inside Program Manager, so that
+// the groups of an installation show side by side; a fifth starts the tiles
+// again, a little lower and to the right.
 constexpr int kGroupWidth = 300;
 constexpr int kGroupHeight = 170;
-constexpr int kCascadeStep = 24;
-constexpr int kCascadeSteps = 6;
+constexpr int kTileGap = 4;
+constexpr int kTileColumns = 2;
+constexpr int kTiles = 4;
+constexpr int kRoundOffset = 16;
 constexpr int kMinimizedSpacing = 80;
-constexpr int kMinimizedTop = 330;
+constexpr int kMinimizedTop = 360;
 
 // The icon grid of a group window: cells of this size, the icon centred in
 // its cell's top, the title below it.
@@ -193,11 +197,15 @@ bool GroupStore::Create(const std::string& name, const std::string& file) {
   bool taken = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameText(e.path, path); });
   if (path.empty() || taken || (!file.empty() && DosFileExists(path))) return false;
 
-  const int k = static_cast<int>(entries_.size()) % kCascadeSteps;
+  const int n = static_cast<int>(entries_.size());
+  const int tile = n % kTiles;
+  const int shift = (n / kTiles) % kTiles * kRoundOffset;
+  const int left = kTileGap + tile % kTileColumns * (kGroupWidth + kTileGap) + shift;
+  const int top = kTileGap + tile / kTileColumns * (kGroupHeight + kTileGap) + shift;
   Group group;
   group.name = name;
-  group.normal = {k * kCascadeStep, k * kCascadeStep, k * kCascadeStep + kGroupWidth, k * kCascadeStep + kGroupHeight};
-  group.minimized = {kGridMargin + static_cast<int>(entries_.size()) * kMinimizedSpacing, kMinimizedTop};
+  group.normal = {left, top, left + kGroupWidth, top + kGroupHeight};
+  group.minimized = {kGridMargin + n % kTiles * kMinimizedSpacing, kMinimizedTop};
   Entry entry{path, std::move(group)};
   if (!WriteGroup(entry)) return false;
   const std::vector<Entry> savedEntries = entries_;
