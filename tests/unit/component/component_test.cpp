@@ -64,11 +64,10 @@ const std::string kInf = setup_test::Inf({
     "1:LAST.EXE",
 });
 
-// The script step that answers a message box.
+// The script step that answers a message box with the button of that id.
 std::string Answer(int button) {
-  // "answer" presses the button from inside the box's wait, which the
-  // platform's modal loop does not see yet; a click is posted to it.
-  return "click " + std::to_string(button) + "\n";
+  const char* names[] = {"", "ok", "cancel", "abort", "retry", "ignore", "yes", "no"};
+  return std::string("answer ") + names[button] + "\n";
 }
 
 Job Section(const std::string& name, int total) {
