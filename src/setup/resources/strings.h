@@ -46,5 +46,7 @@ enum StringId : unsigned {
   IDS_NOT_ENOUGH_SPACE = 508,
   IDS_NO_ACCESS = 509,
   IDS_CANNOT_WRITE_AUTOEXEC = 510,  // "Error: Setup cannot write %s.  ..." (sysedit)
+  IDS_TOO_MANY_SELECTED = 511,  // "... at most %d of the listed items ..." (setupdlg)
+  IDS_NO_MEMORY = 512,          // no memory for the component array (setupdlg)
   IDS_DOS_ERROR = 20000,        // "DOS Error #%d"; 20000 + code for the known codes
 };

@@ -1,6 +1,7 @@
 // The two forms of the main setup dialog: the runtime dialog (template 12)
 // and the list dialog (template 23).
 #include "inf/inf.h"
+#include "progress/progress.h"
 #include "resources/strings.h"
 #include "setupdlg/setupdlg.h"
 
@@ -8,15 +9,66 @@ namespace {
 
 constexpr int kDirectoryField = 11;
 constexpr int kComponentList = 19;
-constexpr WPARAM kDirectoryChars = kPathChars;
+// The field holds 65 characters, and all of them are read: a typed path cut
+// by one character would name another directory.
+constexpr int kDirectoryChars = kPathChars;
+constexpr int kDirectoryBytes = kPathBytes;
 
-// WM_COMMAND common to both forms; Continue is not handled here.
-BOOL SetupDialogCommand(HWND dialog, WPARAM id, LPARAM lParam) {
+// Continue of the runtime form: the space is checked against the text as
+// typed, before the directory is validated; the destinations are assigned
+// with the typed text too. Every refusal leaves the dialog as it was.
+void RuntimeContinue(HWND dialog) {
+  char typed[kPathBytes];
+  GetDlgItemText(dialog, kDirectoryField, typed, kDirectoryBytes);
+  int count = 0;
+  ComponentEntry* entries = BuildComponentList(&count);
+  if (!entries && count > 0) {
+    char text[kTextBytes];
+    if (LoadText(IDS_NO_MEMORY, text)) ShowMessage(0, MB_SYSTEMMODAL | MB_ICONEXCLAMATION, "%s", text);
+    return;
+  }
+  if (!CheckDiskSpace(dialog, entries, count, typed)) {
+    FreeComponents(entries);
+    return;
+  }
+  GetDlgItemText(dialog, kDirectoryField, DestDir, kDirectoryBytes);
+  if (!PrepareDestination(dialog, DestDir, DestDirOem)) {
+    FreeComponents(entries);
+    return;
+  }
+  ShowWindow(dialog, SW_HIDE);
+  if (!AssignDestinations(entries, count, typed)) {
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    FreeComponents(entries);
+    return;
+  }
+  InstallComponents(entries, count);
+  PostMessage(MainDialog, WM_CLOSE, 0, 0);
+  FreeComponents(entries);
+}
+
+// Continue of the list form: the directory is validated first; the install
+// sequence then checks the space against the qualified DestDir itself.
+void ListContinue(HWND dialog) {
+  GetDlgItemText(dialog, kDirectoryField, DestDir, kDirectoryBytes);
+  if (!PrepareDestination(dialog, DestDir, DestDirOem)) return;
+  ShowWindow(dialog, SW_HIDE);
+  if (InstallSelection(dialog)) {
+    PostMessage(MainDialog, WM_CLOSE, 0, 0);
+    return;
+  }
+  ProgressClose();
+  ShowWindow(dialog, SW_SHOWNORMAL);
+}
+
+// WM_COMMAND common to both forms, Continue going to the form's own handler.
+BOOL SetupDialogCommand(HWND dialog, WPARAM id, LPARAM lParam, void (*onContinue)(HWND)) {
   if (id == kDirectoryField) {
     UpdateContinueButton(dialog, HIWORD(lParam));
     return 1;
   }
   if (id == IDCANCEL || id == kExitRequest) return ConfirmExit();
+  if (id == IDOK) onContinue(dialog);
   return 1;
 }
 
@@ -63,7 +115,7 @@ BOOL MRRTSETUPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       InitSetupDialog(dialog);
       return 0;
     case WM_COMMAND:
-      return SetupDialogCommand(dialog, wParam, lParam);
+      return SetupDialogCommand(dialog, wParam, lParam, RuntimeContinue);
     default:
       return 0;
   }
@@ -76,7 +128,7 @@ BOOL MRGENSETUPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       FillComponentList(dialog);
       return 0;
     case WM_COMMAND:
-      return SetupDialogCommand(dialog, wParam, lParam);
+      return SetupDialogCommand(dialog, wParam, lParam, ListContinue);
     default:
       return 0;
   }
