@@ -50,7 +50,7 @@ TEST(OfferReadme, AsksOnlyAboutAFileThatIsThere) {
     Distribution dist = WithReadme(c.value);
     if (*c.file) dist.pc.WriteFile(c.file, "read me\r\n");
     const bool asks = *c.asked != '\0';
-    Outcome run = dist.Run(ReadmeOnly(), asks ? "wait message \"important\"\nclick 7\n" : "");
+    Outcome run = dist.Run(ReadmeOnly(), asks ? "wait message \"important\"\nanswer no\n" : "");
     ASSERT_EQ(run.exitCode, 0) << run.run.trace;
     if (asks) {
       EXPECT_TRUE(run.Has(MessageLine("Widget", Question(c.asked), kQuestionFlags, IDNO))) << run.run.trace;
@@ -69,7 +69,7 @@ TEST(OfferReadme, YesShowsTheFileInNotepad) {
   setup_test::TempDir shots("component-shot");
   Job job = ReadmeOnly();
   job.screenshot = (shots.path() / "notepad.png").string();
-  Outcome run = dist.Run(job, "wait message \"important\"\nclick 6\n");
+  Outcome run = dist.Run(job, "wait message \"important\"\nanswer yes\n");
   ASSERT_EQ(run.exitCode, 0) << run.run.trace;
 
   // OpenFile's fully qualified name goes into the question and the command.
