@@ -88,9 +88,8 @@ void PostClick(Window* button) {
 }  // namespace
 
 Window* InputWindow() {
-  user::Task& program = user::Tasks::Get().Program();
   for (Window* w : user::WindowTable::Get().TopLevel()) {
-    if (w->task != &program || !w->dialog || w->dialog->ended || w->destroying) continue;
+    if (!w->dialog || w->dialog->ended || w->destroying) continue;
     if (w->IsShown() && !(w->style & WS_DISABLED)) return w;
   }
   return nullptr;

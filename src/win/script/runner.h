@@ -47,8 +47,9 @@ class Runner {
   std::map<std::string, int> pressed_;  // unattended: presses per screen
 };
 
-// The window that takes the program's keyboard input: its topmost visible,
-// enabled dialog (or message box) that has not ended; null when none.
+// The window that takes the keyboard input: the topmost visible, enabled
+// dialog (or message box) that has not ended; null when none. It is the
+// program's own, except while a stand-in's message box is up over it.
 user::Window* InputWindow();
 
 }  // namespace win::script

@@ -177,8 +177,9 @@ void Idle(ReadKind kind, bool waitsForInput) {
 
   uint64_t due = 0;
   bool timer = NextTimerDue(&due);
-  bool isProgram = Tasks::Get().Current().isProgram;
-  if (isProgram && g_hook) {
+  // The hook serves every task's loop: a stand-in's message box, shown while
+  // the program waits below it, needs the script or unattended mode too.
+  if (g_hook) {
     IdleState state;
     state.blocked = kind == ReadKind::Block;
     state.timerPending = timer;
