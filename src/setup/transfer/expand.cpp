@@ -159,13 +159,15 @@ int CopyFileTime(HFILE source, HFILE destination) {
   return kTimeCopied;
 }
 
-constexpr ptrdiff_t kLongestGroup = 16;         // eight references after the flag byte
-constexpr ptrdiff_t kLongestGroupOutput = 8 * 18;
+constexpr int kGroupTokens = 8;
+constexpr UINT kMaxMatch = 18;
+constexpr ptrdiff_t kLongestGroup = kGroupTokens * 2;  // bytes after the flag byte
+constexpr ptrdiff_t kLongestGroupOutput = kGroupTokens * kMaxMatch;
 
-// The eight tokens after flag byte, all of whose bytes are at in, with room
-// for all they make at out.
+// The eight tokens after the flag byte, all of whose bytes are at in, with
+// room for all they make at out.
 inline void DecodeGroup(BYTE flag, BYTE*& in, BYTE*& out, BYTE* window, UINT& p) {
-  for (int k = 0; k < 8; ++k, flag >>= 1) {
+  for (int k = 0; k < kGroupTokens; ++k, flag >>= 1) {
     if (flag & 1) {
       BYTE c = *in++;
       *out++ = c;
