@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grp_reader.h"
+#include "support/grp_reader.h"
 #include "kernel/memory.h"
 #include "progman/progman.h"
 #include "run.h"

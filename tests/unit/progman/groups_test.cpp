@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grp_reader.h"
+#include "support/grp_reader.h"
 #include "inf/inf.h"
 #include "progman/progman.h"
 #include "progress/progress.h"

@@ -7,7 +7,7 @@
 
 #include "apps/progman/grp_file.h"
 #include "apps/progman/program_icon.h"
-#include "grp_reader.h"
+#include "support/grp_reader.h"
 
 namespace {
 

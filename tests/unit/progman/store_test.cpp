@@ -11,7 +11,7 @@
 #include "apps/progman/commands.h"
 #include "apps/progman/group_store.h"
 #include "dos/pc.h"
-#include "grp_reader.h"
+#include "support/grp_reader.h"
 #include "kernel/config.h"
 #include "support/dos_drives.h"
 

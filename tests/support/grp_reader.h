@@ -1,4 +1,4 @@
-// A reader of Windows 3.0 group files written for the tests from the file
+// A reader of Windows 3.0 group files (.GRP) written for the tests from the file
 // format alone, independent of the stand-in's own reader: what a real
 // Program Manager would find in the files.
 #pragma once
