@@ -107,6 +107,8 @@ void InjectKey(int vk, bool down) {
 }
 
 void InjectChar(unsigned char c) {
+  // With Alt down a letter is a mnemonic (WM_SYSCHAR from its key), never text.
+  if (KeyHeld(VK_MENU)) return;
   g_keys.push_back({WM_CHAR, c, 1, static_cast<DWORD>(Clock::Get().Now())});
 }
 

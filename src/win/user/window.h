@@ -79,7 +79,6 @@ class Window {
   ~Window();
 
   bool IsTopLevel() const { return parent == nullptr; }
-  bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
   Window* TopLevel();
   int Width() const { return rect.right - rect.left; }
   int Height() const { return rect.bottom - rect.top; }
