@@ -2,7 +2,6 @@
 // moves the progress bar, keeps the windows alive between files, turns the
 // system's critical-error box off while copying, and asks for disks, missing
 // files and what to do after an error.
-#include "inf/inf.h"
 #include "progress/progress.h"
 #include "resources/strings.h"
 #include "transfer/component.h"

@@ -7,7 +7,6 @@
 #include "inf/inf.h"
 #include "progress/progress.h"
 #include "resources/strings.h"
-#include "setupdlg/setupdlg.h"
 #include "sysedit/sysedit.h"
 #include "transfer/transfer.h"
 
