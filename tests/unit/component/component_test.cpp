@@ -217,7 +217,10 @@ TEST_F(ComponentCopy, ErrorsAreReportedWithTheirTextAndTheFreeSpace) {
   };
   const Case cases[] = {
       {"disk full", "single", {"--quota", "C=40000"}, {}, "Write error\nOut of disk space\nA:\\.\\BIG.DAT", IDOK, "1"},
-      {"damaged with room", "damaged", {"--quota", "C=60000"}, {}, "Write error\nA:\\.\\BAD.DAT", IDCANCEL, "0"},
+      // A damaged file fails with 29 too; the free space alone decides the line.
+      {"damaged, 40,000 free", "damaged", {"--quota", "C=40000"}, {}, "Write error\nOut of disk space\nA:\\.\\BAD.DAT",
+       IDOK, "1"},
+      {"damaged, 60,000 free", "damaged", {"--quota", "C=60000"}, {}, "Write error\nA:\\.\\BAD.DAT", IDCANCEL, "0"},
       {"read-only destination", "plain", {"--readonly", "C"}, {}, "Access denied\nA:\\.\\MAIN.EXE", IDOK, "1"},
       {"no text of its own", "plain", {}, {Fault{FileOp::Create, 1, 19}}, "DOS Error #19\nA:\\.\\MAIN.EXE", IDCANCEL, "0"},
   };
