@@ -166,16 +166,24 @@ bool ReadHostFile(const std::string& path, std::vector<uint8_t>* data, std::stri
 
 bool WriteHostFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error) {
   struct stat st;
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) {
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     *error = Why("cannot write", path, EISDIR);
     return false;
   }
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // A new file beside path, renamed onto it once it is whole: a failure
+  // leaves path as it was.
+  fs::path parent = fs::path(path).parent_path();
+  std::string pattern = ((parent.empty() ? fs::path(".") : parent) / ".szdd-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  Fd fd(::mkstemp(name.data()));
   if (fd.get() < 0) {
     *error = Why("cannot write", path, errno);
     return false;
   }
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd.get(), 0666 & ~mask);
   size_t done = 0;
   int why = 0;
   while (done < data.size() && why == 0) {
@@ -185,9 +193,9 @@ bool WriteHostFile(const std::string& path, const std::vector<uint8_t>& data, st
     else done += static_cast<size_t>(n);
   }
   if (!fd.Close() && why == 0) why = errno;
+  if (why == 0 && ::rename(name.data(), path.c_str()) != 0) why = errno;
   if (why != 0) {
-    // Only a plain file that this run wrote is taken away again.
-    if (!existed || S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    ::unlink(name.data());
     *error = Why("cannot write", path, why);
     return false;
   }

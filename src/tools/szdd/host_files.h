@@ -9,7 +9,7 @@
 namespace szdd {
 
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>* data, std::string* error);
-// Replaces path with data; a failed write leaves no partial file behind.
+// Replaces path with data; a failed write leaves path as it was.
 bool WriteHostFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error);
 // Runs the setup program's own ExpandFile from in to out (both host files,
 // handed to it as DOS handles of the simulated PC). out gets in's date and
