@@ -334,6 +334,34 @@ TEST(Install, ListFormInstallsTheSelectedLinesInOrder) {
   EXPECT_TRUE(r.HasLine(MessageLine("List Setup", "Lister is installed: 100%.", kInformation, kOk))) << r.trace;
 }
 
+// At most 128 items can be chosen at once: more are refused with a word and
+// the list comes back; 128 install.
+TEST(Install, ListFormTakesAtMost128Items) {
+  for (int selected : {129, 128}) {
+    std::string lines = "[dialog]\r\ncaption=\"List Setup\"\r\ncomplete=Done\r\n[data]\r\ndefdir=C:\\LIST\r\n"
+                        "listbox=yes\r\n[disks]\r\n1=.,Disk\r\n[destinations]\r\nc,0:\r\n[c]\r\n1:C.TXT\r\n"
+                        "[sections]\r\n";
+    for (int i = 0; i < 129; ++i) lines += "c,\"Item " + std::to_string(i) + "\"\r\n";
+    Distribution d(lines);
+    d.AddFile(1, "C.TXT", "c\r\n");
+    std::string select = "select 19";
+    for (int i = 0; i < selected; ++i) select += " " + std::to_string(i);
+    std::string script = "wait dialog 23\n" + select + "\nclick 1\n";
+    script += selected > 128 ? "wait message \"at most\"\nanswer ok\nwait dialog 23\nkey Esc\nanswer yes\n"
+                             : "wait message \"Done\"\nanswer ok\n";
+    RunResult r = d.Run(script);
+    if (selected > 128) {
+      EXPECT_EQ(r.exitCode, 255) << r.trace << r.stderrText;
+      const std::string text = "Setup can install at most 128 of the listed items at a time.  Please select fewer items.";
+      EXPECT_TRUE(r.HasLine(MessageLine("List Setup", text, kRefusalFlags, kOk))) << r.trace;
+      EXPECT_FALSE(r.HasLine("dialog 100 shown")) << r.trace;
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << r.trace << r.stderrText;
+      d.ExpectInstalled("C.TXT", "C:\\LIST");
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Destination checks.
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inf/inf.h"
+#include "kernel/memory.h"
 #include "setupdlg/setupdlg.h"
 #include "support/dos_drives.h"
 #include "support/setup_run.h"
@@ -79,6 +80,20 @@ TEST_F(SetupInfTest, SpaceNeededSumsTheKeysOfTheChosenComponents) {
     for (size_t i = 0; i < c.sections.size(); ++i) lstrcpyn(entries[i].section, c.sections[i].c_str());
     EXPECT_EQ(SpaceNeeded(entries.data(), static_cast<int>(entries.size())), c.bytes) << c.what;
   }
+}
+
+// The local heap counts blocks in 16 bits: an array that would not fit one
+// is refused, never made from a size that wrapped around.
+TEST_F(SetupInfTest, ComponentArraysAreWholeOrNone) {
+  const int live = win::kernel::LiveLocalBlocks();
+  ComponentEntry* most = AllocComponents(218);  // 65,400 bytes
+  ASSERT_NE(most, nullptr);
+  EXPECT_EQ(most[217].section[0], '\0');
+  EXPECT_EQ(most[217].destination[0], '\0');
+  EXPECT_EQ(AllocComponents(219), nullptr);
+  EXPECT_EQ(AllocComponents(0), nullptr);
+  FreeComponents(most);
+  EXPECT_EQ(win::kernel::LiveLocalBlocks(), live);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // answered by a script).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "inf/inf.h"
+#include "kernel/memory.h"
 #include "setupdlg/setupdlg.h"
 #include "support/program_run.h"
 #include "support/setup_run.h"
@@ -75,6 +77,31 @@ TEST(PrepareDestinationRefusals, TellTheUserAndKeepTheLevelsAlreadyMade) {
   EXPECT_TRUE(fs::is_directory(run.c / "L1"));
   EXPECT_FALSE(fs::exists(run.c / "L1" / "L2"));
   EXPECT_FALSE(fs::exists(run.c / "AAAAAAAA"));
+}
+
+// Without memory for the component array Continue says so and the runtime
+// dialog stays as it was: nothing checked, nothing made, nothing hidden.
+int NoMemoryForTheArray(HINSTANCE instance, HINSTANCE prev, LPSTR, int) {
+  if (!StartSetup(instance, prev)) return 2;
+  win::kernel::SetAllocationFaults({.aboveBytes = 500});  // two entries need 600 bytes
+  SendMessage(MainDialog, WM_COMMAND, IDOK, 0);
+  win::kernel::ResetAllocationFaults();
+  EXPECT_TRUE(IsWindowVisible(MainDialog));
+  EXPECT_EQ(InstallFinished, 0);
+  return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
+TEST(RuntimeContinue, NoMemoryForTheComponentsIsToldAndStays) {
+  PlatformRun run;
+  setup_test::WriteHostFile(run.c / "SETUP.INF",
+                            setup_test::Inf({"[dialog]", "caption=Memory", "[data]", "defdir=C:\\APP", "[sections]",
+                                             "one", "two", "[destinations]", "one,0:", "two,0:"}));
+  ASSERT_EQ(run.Run(NoMemoryForTheArray, "answer ok\n", {"--program", "C:\\SETUP.EXE"}), 0);
+  const std::string text =
+      "Error: There is not enough memory to install the components.  Close other applications and try again.";
+  EXPECT_NE(std::find(run.trace.begin(), run.trace.end(), MessageLine("Memory", text, kRefusalFlags, 1)),
+            run.trace.end());
+  EXPECT_FALSE(fs::exists(run.c / "APP"));
 }
 
 struct AutoexecCase {
