@@ -148,6 +148,19 @@ TEST_F(DialogTest, TabIntoAnEditSelectsItsText) {
   EXPECT_EQ(HIWORD(sel), 6);
 }
 
+TEST_F(DialogTest, DisabledDefaultButtonIsNotPressed) {
+  HWND dlg = CreateDialog(Instance(), MAKEINTRESOURCE(1), 0, RecordingProc);
+  ShowWindow(dlg, SW_SHOWNORMAL);
+  EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
+  Press("Enter");
+  Pump(dlg);
+  EXPECT_TRUE(g_commands.empty());
+  EnableWindow(GetDlgItem(dlg, IDOK), TRUE);
+  Press("Enter");
+  Pump(dlg);
+  EXPECT_EQ(g_commands, (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
+}
+
 TEST_F(DialogTest, CloseRequestBecomesCancel) {
   HWND dlg = CreateDialog(Instance(), MAKEINTRESOURCE(1), 0, RecordingProc);
   PostMessage(dlg, WM_CLOSE, 0, 0);
