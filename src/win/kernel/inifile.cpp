@@ -125,7 +125,12 @@ std::optional<std::string> Write(std::string_view text, std::string_view section
   section = Trim(section);
   std::string_view keyName = key ? Trim(key) : std::string_view();
   if (section.empty() || HasAny(section, "]\r\n")) return std::nullopt;
-  if (key && (keyName.empty() || HasAny(keyName, "=\r\n"))) return std::nullopt;
+  // A key line that began with ';' would read as a comment, and one that
+  // began with '[' as a section header (once its value held a ']'): such a
+  // key could never be read back.
+  if (key && (keyName.empty() || HasAny(keyName, "=\r\n") || keyName.front() == ';' || keyName.front() == '[')) {
+    return std::nullopt;
+  }
   if (value && HasAny(value, "\r\n")) return std::nullopt;
 
   auto lines = Split(text);

@@ -32,7 +32,9 @@ std::vector<std::string> Keys(std::string_view text, std::string_view section);
 // New lines end like the text's first line (CR LF when it has none); a text
 // whose last line lacks its line end gets one before anything is added.
 // nullopt when the request would break the file: a line end in any of the
-// texts, '=' in the key, ']' in the section, or an empty section or key name.
+// texts, '=' in the key, ']' in the section, an empty section or key name,
+// or a key name that begins with ';' or '[' (its line would read as a
+// comment or a header).
 std::optional<std::string> Write(std::string_view text, std::string_view section, const char* key, const char* value);
 
 }  // namespace win::kernel::ini

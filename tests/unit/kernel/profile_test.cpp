@@ -75,6 +75,8 @@ TEST(IniEdit, RequestsThatWouldBreakTheFileAreRefused) {
   EXPECT_FALSE(ini::Write(kWinIni, "win]dows", "k", "v"));
   EXPECT_FALSE(ini::Write(kWinIni, "", "k", "v"));
   EXPECT_FALSE(ini::Write(kWinIni, "windows", "  ", "v"));
+  EXPECT_FALSE(ini::Write(kWinIni, "windows", " ;k", "v"));     // would be a comment
+  EXPECT_FALSE(ini::Write(kWinIni, "windows", "[k", "v]"));     // would be a header
 }
 
 TEST(IniRead, ValuesAndLists) {
