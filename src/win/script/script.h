@@ -14,11 +14,14 @@
 //   answer yes                a button of the message box: yes, no, ok,
 //                             cancel, retry, ignore, abort
 //   insert A 2                disk 2 of drive A's changer (0 empties it)
-//   screenshot "shot.png"     the screen as PNG
+//   screenshot "shot.png"     the screen as PNG (a relative name is taken from
+//                             the current folder of the run)
 //   pause 1.5                 let the program run that long without input
+//                             (headless: on the simulated clock)
 //
 // Texts are in double quotes, a double quote inside written twice; a
-// backslash is an ordinary character. Scripts are UTF-8; texts are turned
+// backslash is an ordinary character. A '#' that begins a word starts a
+// comment (`key "#"` types one). Scripts are UTF-8; texts are turned
 // into the Windows character set, as the program's texts are.
 #pragma once
 
