@@ -480,6 +480,24 @@ TEST(Install, DestinationsLinesGiveEachComponentItsDirectory) {
   }
 }
 
+// A proposal longer than a destination holds is refused, not cut (cut, it
+// would name another directory): 502, and the main dialog comes back.
+TEST(Install, OverlongProposalIsRefused) {
+  std::string rest;
+  for (int i = 0; i < 16; ++i) rest += "\\ABCDEFGH";  // 144 characters
+  rest += "\\";
+  Distribution d(DestinationsInf("samples,0:" + rest + ",\"the samples\""));
+  d.AddFile(1, "MAIN.TXT", "main\r\n");
+  d.AddFile(1, "S1.TXT", "sample\r\n");
+  d.AddFile(1, "STRAY.TXT", "stray\r\n");
+  RunResult r = d.Run("wait dialog 12\nclick 1\nwait message \"unable to create\"\nanswer ok\n"
+                      "wait dialog 12\nkey Esc\nanswer yes\n");
+  EXPECT_EQ(r.exitCode, 255) << r.trace << r.stderrText;
+  EXPECT_TRUE(r.HasLine(MessageLine("Test Setup", kCannotCreate, kRefusalFlags, kOk))) << r.trace;
+  EXPECT_FALSE(r.HasLine("dialog 24 shown")) << r.trace;
+  EXPECT_EQ(r.LinesStartingWith("dialog 12 shown").size(), 2u) << r.trace;
+}
+
 // "0:" alone, with a protected component's file already in the directory:
 // dialog 24 asks, then 343; Yes overwrites, No ends the assignment and the
 // main dialog comes back.
