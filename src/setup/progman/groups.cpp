@@ -55,8 +55,9 @@ bool FieldGiven(LPCSTR line, int n, char (&buffer)[N]) {
 // One line of a group's section: an item for a file of a chosen component
 // that is there; anything else is left out silently.
 void AddItem(LPCSTR line, const Executable& exe, int count, const ComponentEntry* entries) {
-  char name[kTextBytes];
-  char component[kTextBytes];
+  // A line short of a field leaves its buffer as it was: empty.
+  char name[kTextBytes] = "";
+  char component[kTextBytes] = "";
   char file[kTextBytes];
   InfGetField(line, 1, name, kTextBytes - 1);
   InfGetField(line, 2, component, kTextBytes - 1);
@@ -121,7 +122,7 @@ BOOL BuildGroups(int count, const ComponentEntry* entries) {
   ProgressSetTotal(static_cast<WORD>(InfCountLines(first)));
 
   for (LPCSTR line = first; line; line = InfNextLine(line)) {
-    char group[kTextBytes];
+    char group[kTextBytes] = "";
     InfGetField(line, 1, group, kTextBytes - 1);
     // A name too long for the group commands is skipped: its items would
     // otherwise land in whatever group Program Manager had last.

@@ -41,6 +41,7 @@ std::string TheInf(bool withGroups) {
                    "Sample,samples,SAMPLE.DAT",  // component not chosen
                    "Missing,docs,NOTHERE.TXT",   // file not there
                    "Folder,docs",                // the directory itself is no file
+                   "Lonely",                     // no component at all
                    "[" + kLongName + "]",
                    "Lost,app,MIRA.EXE",
                    "[\"Mirastel Extras\"]",
