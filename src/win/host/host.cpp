@@ -16,6 +16,7 @@
 #include "user/compositor.h"
 #include "user/controls/controls.h"
 #include "user/dialog.h"
+#include "user/drivebox.h"
 #include "user/metrics.h"
 #include "user/scheduler.h"
 #include "user/settings.h"
@@ -43,19 +44,12 @@ std::string ModuleName(const std::string& program) {
   return name.substr(0, name.find('.'));
 }
 
-// The "drive not ready" question of the system, asked when the program
-// touches a drive with no disk in it.
-bool AskDriveNotReady(char letter) {
-  char text[96];
-  wsprintf(text, "Drive %c: is not ready.\nPut a disk in the drive, then choose Retry.", letter);
-  return MessageBox(0, text, nullptr, MB_RETRYCANCEL | MB_ICONHAND | MB_SYSTEMMODAL) == IDRETRY;
-}
-
 int SetUpPc(const Options& o) {
   dos::Pc& pc = dos::Pc::Get();
   pc.Reset();
   for (const auto& [letter, folder] : o.drives) {
-    if (!pc.AddDisk(letter, folder)) return BadOption(std::string("--drive ") + letter + "=" + folder + ": not a folder");
+    std::string why;
+    if (!pc.AddDisk(letter, folder, &why)) return BadOption(std::string("--drive ") + letter + "=" + folder + ": " + why);
   }
   for (const auto& [letter, type] : o.types) {
     if (!pc.SetType(letter, type)) return BadOption(std::string("drive ") + letter + ": is not mapped (--drive)");
@@ -74,7 +68,7 @@ int SetUpPc(const Options& o) {
   // A Windows directory on a drive that is not mapped simply stays missing:
   // the program then meets DOS errors as it would on such a PC.
   kernel::PrepareWindowsDirectory();
-  pc.SetCriticalErrorHandler(AskDriveNotReady);
+  user::InstallDriveNotReadyBox();
   return 0;
 }
 
