@@ -29,6 +29,12 @@ struct RawKey {
 };
 std::deque<RawKey> g_keys;
 
+struct Drag {
+  HWND window = 0;
+  POINT grab{};  // where the window was taken, from its top left
+};
+Drag g_drag;
+
 // The window a key goes to now: the focus, else the active window; none
 // while a system-modal window shuts the target out.
 Window* KeyTarget() {
@@ -78,6 +84,13 @@ bool InSystemBox(Window* top, POINT p) {
   RECT in = NonClientInsets(top->style, top->dialog && (top->style & DS_MODALFRAME));
   int left = top->rect.left + in.left, upper = top->rect.top + in.left;
   return p.x >= left && p.x < left + kCaptionHeight && p.y >= upper && p.y < upper + kCaptionHeight - 1;
+}
+
+bool InCaption(Window* top, POINT p) {
+  if ((top->style & WS_CAPTION) != WS_CAPTION) return false;
+  RECT in = NonClientInsets(top->style, top->dialog && (top->style & DS_MODALFRAME));
+  return p.x >= top->rect.left + in.left && p.x < top->rect.right - in.right && p.y >= top->rect.top + in.left &&
+         p.y < top->rect.top + in.top;
 }
 
 Window* TopLevelAt(POINT p) {
@@ -141,6 +154,12 @@ bool InputPendingFor(const Task& task) {
 
 void InjectMouse(MouseAction action, int x, int y) {
   POINT p{x, y};
+  if (Window* moving = FromHandle(g_drag.window)) {
+    // A window dragged by its caption follows the mouse until the button is up.
+    SetWindowPos(moving->handle, 0, x - g_drag.grab.x, y - g_drag.grab.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (action == MouseAction::LeftUp) g_drag.window = 0;
+    return;
+  }
   Window* target = FromHandle(g_capture);
   if (!target) {
     Window* top = TopLevelAt(p);
@@ -154,6 +173,11 @@ void InjectMouse(MouseAction action, int x, int y) {
     if (action == MouseAction::LeftDown && target == top && InSystemBox(top, p)) {
       // The system-menu box closes the window (its menu's Close).
       PostTo(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+    if (action == MouseAction::LeftDown && target == top && InCaption(top, p)) {
+      g_drag.window = top->handle;
+      g_drag.grab = {x - top->rect.left, y - top->rect.top};
       return;
     }
   }
@@ -268,6 +292,7 @@ void ResetInput() {
   g_held.fill(false);
   g_taken.fill(false);
   g_keys.clear();
+  g_drag = Drag{};
 }
 
 }  // namespace win::user

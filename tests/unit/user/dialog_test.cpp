@@ -161,6 +161,36 @@ TEST_F(DialogTest, DisabledDefaultButtonIsNotPressed) {
   EXPECT_EQ(g_commands, (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
 }
 
+void Click(int x, int y) {
+  win::user::InjectMouse(win::user::MouseAction::LeftDown, x, y);
+  win::user::InjectMouse(win::user::MouseAction::LeftUp, x, y);
+}
+
+TEST_F(DialogTest, MouseClicksButtonsNotDisabledWindowsAndDragsByTheCaption) {
+  HWND dlg = CreateDialog(Instance(), MAKEINTRESOURCE(1), 0, RecordingProc);
+  ShowWindow(dlg, SW_SHOWNORMAL);
+  RECT help, frame, moved;
+  GetWindowRect(GetDlgItem(dlg, 30), &help);
+  Click(help.left + 4, help.top + 4);
+  Pump(dlg);
+  EXPECT_EQ(g_commands, (std::vector<std::pair<int, int>>{{30, BN_CLICKED}}));
+  EnableWindow(dlg, FALSE);
+  Click(help.left + 4, help.top + 4);
+  Pump(dlg);
+  EXPECT_EQ(g_commands.size(), 1u) << "a disabled dialog takes no clicks";
+  EnableWindow(dlg, TRUE);
+
+  GetWindowRect(dlg, &frame);
+  win::user::InjectMouse(win::user::MouseAction::LeftDown, frame.left + 60, frame.top + 8);
+  win::user::InjectMouse(win::user::MouseAction::Move, frame.left + 75, frame.top + 30);
+  win::user::InjectMouse(win::user::MouseAction::LeftUp, frame.left + 80, frame.top + 28);
+  Pump(dlg);
+  GetWindowRect(dlg, &moved);
+  EXPECT_EQ(moved.left - frame.left, 20);
+  EXPECT_EQ(moved.top - frame.top, 20);
+  EXPECT_EQ(g_commands.size(), 1u);
+}
+
 TEST_F(DialogTest, CloseRequestBecomesCancel) {
   HWND dlg = CreateDialog(Instance(), MAKEINTRESOURCE(1), 0, RecordingProc);
   PostMessage(dlg, WM_CLOSE, 0, 0);
