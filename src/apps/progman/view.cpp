@@ -9,7 +9,12 @@ constexpr int kTitleGap = 2;
 constexpr int kTitleLines = 2;
 constexpr int kCaptionPadding = 2;
 
-bool IsMinimized(WORD show) { return show == SW_SHOWMINIMIZED || show == 6 || show == 7; }
+// The show commands that leave a window minimized: SW_SHOWMINIMIZED,
+// SW_MINIMIZE and SW_SHOWMINNOACTIVE.
+constexpr WORD kMinimize = 6;
+constexpr WORD kShowMinNoActive = 7;
+
+bool IsMinimized(WORD show) { return show == SW_SHOWMINIMIZED || show == kMinimize || show == kShowMinNoActive; }
 
 void Fill(HDC hdc, const RECT& r, int colour) {
   HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
