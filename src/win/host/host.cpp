@@ -25,15 +25,14 @@
 namespace win::host {
 namespace {
 
-std::string g_self = "setup";
 
 int BadOption(const std::string& what) {
-  fprintf(stderr, "%s: %s (see --help)\n", g_self.c_str(), what.c_str());
+  fprintf(stderr, "%s: %s (see --help)\n", user::RunSettings().name.c_str(), what.c_str());
   return 2;
 }
 
 [[noreturn]] void CannotGoOn(const std::string& what) {
-  fprintf(stderr, "%s: %s\n", g_self.c_str(), what.c_str());
+  fprintf(stderr, "%s: %s\n", user::RunSettings().name.c_str(), what.c_str());
   fflush(stderr);
   Int21Exit(3);
 }
@@ -93,7 +92,7 @@ int SetUpDisplay(const Options& o, bool* headless) {
 }  // namespace
 
 int Main(int argc, char** argv, Entry entry, const rc::ResourceTable* resources) {
-  if (argc > 0 && argv[0]) g_self = std::filesystem::path(argv[0]).filename().string();
+  if (argc > 0 && argv[0]) user::RunSettings().name = std::filesystem::path(argv[0]).filename().string();
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, &o, &error)) return BadOption(error);

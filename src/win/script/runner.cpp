@@ -8,6 +8,7 @@
 #include "user/compositor.h"
 #include "user/dialog.h"
 #include "user/input.h"
+#include "user/settings.h"
 #include "user/task.h"
 #include "user/window.h"
 
@@ -102,7 +103,8 @@ Runner::Runner(std::optional<Script> script, bool unattended, bool headless)
 
 void Runner::Fail(const std::string& reason, const Step* step) {
   std::string where = step ? script_->name + ":" + std::to_string(step->line) + ": " : "";
-  fprintf(stderr, "setup: %s%s; on screen: %s\n", where.c_str(), reason.c_str(), DescribeInput().c_str());
+  fprintf(stderr, "%s: %s%s; on screen: %s\n", user::RunSettings().name.c_str(), where.c_str(), reason.c_str(),
+          DescribeInput().c_str());
   fflush(stderr);
   Int21Exit(3);
 }

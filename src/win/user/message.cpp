@@ -3,7 +3,6 @@
 
 #include "script/trace.h"
 #include "user/dialog.h"
-#include "user/frame.h"
 #include "user/paint.h"
 #include "user/scheduler.h"
 #include "user/task.h"

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "user/compositor.h"
 #include "user/input.h"
+#include "user/settings.h"
 #include "user/task.h"
 #include "user/window.h"
 
@@ -61,8 +62,10 @@ Window* FirstToPaint(Window* w, Task& task, HWND filter) {
   return nullptr;
 }
 
-void Stuck() {
-  fprintf(stderr, "setup: the program waits for input and none can come\n");
+[[noreturn]] void Stuck(bool waitsForInput) {
+  fprintf(stderr, "%s: %s\n", RunSettings().name.c_str(),
+          waitsForInput ? "the program waits for input and none can come"
+                        : "the program waits for a message that no task will send");
   fflush(stderr);
   Int21Exit(3);
 }
@@ -207,7 +210,7 @@ void Idle(ReadKind kind, bool waitsForInput) {
     display::WaitForEvent(-1);
     return;
   }
-  Stuck();
+  Stuck(waitsForInput);
 }
 
 bool ReadQueue(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, ReadKind kind) {
