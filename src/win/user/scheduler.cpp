@@ -18,6 +18,10 @@ IdleHook g_hook;
 // Whether the last empty PeekMessage could have taken input: a WaitMessage
 // after a look for DDE messages only waits for another task, not the user.
 bool g_lastPeekTakesInput = true;
+// Whether it could have taken WM_PAINT: a window waiting to be painted wakes
+// a WaitMessage only for a reader that would then paint it, so a loop that
+// looks for DDE messages only does not spin while a dialog waits for paint.
+bool g_lastPeekTakesPaint = true;
 
 // A stand-in that keeps posting to itself must not starve the program.
 constexpr int kMaxForeignMessagesPerTurn = 1000;
@@ -232,6 +236,7 @@ bool ReadQueue(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, ReadKind ki
     }
     if (kind == ReadKind::Poll && turn > 0) {
       g_lastPeekTakesInput = FilterTakesInput(min, max) && hwnd == 0;
+      g_lastPeekTakesPaint = InRange(WM_PAINT, min, max);
       return false;
     }
     Idle(kind, FilterTakesInput(min, max));
@@ -244,7 +249,7 @@ void WaitForNewMessage() {
   for (;;) {
     PostDueTimers(task);
     if (task.queue.TakeNewFlag() || InputPendingFor(task)) return;
-    if (NextToPaint(task, 0)) return;
+    if (g_lastPeekTakesPaint && NextToPaint(task, 0)) return;
     Idle(ReadKind::Block, g_lastPeekTakesInput);
   }
 }

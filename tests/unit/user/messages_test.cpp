@@ -173,6 +173,28 @@ TEST_F(UserTest, TimerEndsAWaitOnTheSimulatedClock) {
   EXPECT_FALSE(KillTimer(w, 9));
 }
 
+// The DDE client's wait: only DDE messages are looked at, a timer bounds the
+// wait, and a window waiting for paint must not make WaitMessage return at
+// once over and over.
+TEST_F(UserTest, FilteredWaitEndsAtItsTimerWithoutSpinning) {
+  win::user::Clock::Get().SetSimulated(true);
+  RegisterOnce("Client", ClientProc);
+  HWND w = CreateWindow("Client", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, Instance(), nullptr);
+  InvalidateRect(w, nullptr, TRUE);
+  SetTimer(w, 1, 30000, nullptr);
+  DWORD start = GetTickCount();
+  int turns = 0;
+  MSG m;
+  while (!PeekMessage(&m, 0, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE)) {
+    if (GetTickCount() - start >= 30000) break;
+    ++turns;
+    WaitMessage();
+  }
+  KillTimer(w, 1);
+  EXPECT_GE(GetTickCount() - start, 30000u);
+  EXPECT_LT(turns, 5);
+}
+
 // --- words and their trace -------------------------------------------------------
 
 TEST_F(UserTest, WindowWordsOfABarAreTracedAsSigned) {
