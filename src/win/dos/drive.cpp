@@ -35,8 +35,25 @@ Drive::Drive(char letter)
     : letter_(letter), type_(letter == 'A' || letter == 'B' ? DriveType::Removable : DriveType::Fixed) {}
 
 void Drive::AddDisk(std::string canonicalFolder) {
-  disks_.push_back(std::move(canonicalFolder));
+  disks_.push_back({std::move(canonicalFolder), nullptr});
   if (current_ == 0 && disks_.size() == 1) current_ = 1;
+}
+
+void Drive::AddImage(std::unique_ptr<fat::ImageDisk> image) {
+  std::string folder = image->Folder();
+  disks_.push_back({std::move(folder), std::move(image)});
+  if (current_ == 0 && disks_.size() == 1) current_ = 1;
+}
+
+const fat::ImageDisk* Drive::ImageOf(int n) const {
+  return n > 0 && n <= DiskCount() ? disks_[n - 1].image.get() : nullptr;
+}
+
+bool Drive::Damaged(const std::string& host) const {
+  for (const Disk& d : disks_) {
+    if (d.image && d.image->Damaged(host)) return true;
+  }
+  return false;
 }
 
 bool Drive::Insert(int n) {
@@ -46,7 +63,7 @@ bool Drive::Insert(int n) {
   return true;
 }
 
-const std::string& Drive::Root() const { return current_ > 0 ? disks_[current_ - 1] : kNoFolder; }
+const std::string& Drive::Root() const { return current_ > 0 ? disks_[current_ - 1].folder : kNoFolder; }
 
 void Drive::UseClusters(int64_t clusters) {
   if (!quotaFree_) return;
@@ -64,6 +81,16 @@ uint64_t Drive::AllowedEnd(uint64_t oldSize, uint64_t wantedEnd) const {
 }
 
 DiskGeometry Drive::Geometry() const {
+  if (const fat::ImageDisk* image = Image()) {
+    // The image's own table says what is free, whatever its host folder holds.
+    const fat::Geometry& g = image->DiskGeometry();
+    DiskGeometry d;
+    d.bytesPerSector = g.bytesPerSector;
+    d.sectorsPerCluster = g.sectorsPerCluster;
+    d.freeClusters = static_cast<uint16_t>(g.freeClusters);
+    d.totalClusters = static_cast<uint16_t>(g.clusters);
+    return d;
+  }
   struct statvfs vfs {};
   uint64_t hostFree = 0;
   uint64_t hostTotal = 0;

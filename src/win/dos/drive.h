@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dos/fat/image_disk.h"
 #include "dos/pc.h"
 
 namespace win::dos {
@@ -34,16 +36,25 @@ class Drive {
   char Letter() const { return letter_; }
   DriveType Type() const { return type_; }
   void SetType(DriveType type) { type_ = type; }
-  bool ReadOnly() const { return readOnly_; }
+  // Images are read-only: nothing written to their private folder would
+  // reach the image file.
+  bool ReadOnly() const { return readOnly_ || Image() != nullptr; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
-  // Disks: canonical host folders; current_ is 1-based, 0 = empty.
+  // Disks: canonical host folders or images; current_ is 1-based, 0 = empty.
   void AddDisk(std::string canonicalFolder);
+  void AddImage(std::unique_ptr<fat::ImageDisk> image);
   int DiskCount() const { return static_cast<int>(disks_.size()); }
   int CurrentDisk() const { return current_; }
   bool Insert(int n);
   bool HasDisk() const { return current_ > 0; }
   const std::string& Root() const;  // host folder of the inserted disk
+  // The image of disk n (1-based), or of the inserted disk; null for a folder.
+  const fat::ImageDisk* ImageOf(int n) const;
+  const fat::ImageDisk* Image() const { return ImageOf(current_); }
+  // True for a host file of one of the drive's images that could not be
+  // read whole.
+  bool Damaged(const std::string& host) const;
 
   const std::vector<std::string>& CurDir() const { return curDir_; }
   void SetCurDir(std::vector<std::string> parts) { curDir_ = std::move(parts); }
@@ -62,7 +73,11 @@ class Drive {
   char letter_;
   DriveType type_;
   bool readOnly_ = false;
-  std::vector<std::string> disks_;
+  struct Disk {
+    std::string folder;
+    std::shared_ptr<fat::ImageDisk> image;
+  };
+  std::vector<Disk> disks_;
   int current_ = 0;
   std::vector<std::string> curDir_;
   std::optional<uint64_t> quotaFree_;  // free clusters

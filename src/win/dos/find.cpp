@@ -62,6 +62,21 @@ void Fill(DOSFINDREC* dta, const HostEntry& entry, uint8_t attributes) {
   std::memcpy(dta->name, entry.name.data(), std::min(entry.name.size(), sizeof dta->name - 1));
 }
 
+// The volume label as a search for it alone finds it: in the root only,
+// matched against the pattern as a name is.
+unsigned FindLabel(DOSFINDREC* dta, const Resolved& r) {
+  const fat::ImageDisk* image = r.drive->Image();
+  if (!image || image->Label().empty() || r.dir != r.drive->Root()) return DOSERR_NO_MORE_FILES;
+  if (!FcbMatch(FcbForm(r.name), FcbForm(image->Label()))) return DOSERR_NO_MORE_FILES;
+  dta->attrib = _A_VOLID;
+  dta->wr_date = image->LabelDate();
+  dta->wr_time = image->LabelTime();
+  dta->size = 0;
+  std::memset(dta->name, 0, sizeof dta->name);
+  std::memcpy(dta->name, image->Label().data(), std::min(image->Label().size(), sizeof dta->name - 1));
+  return 0;
+}
+
 uint32_t SearchId(const DOSFINDREC* dta) {
   uint32_t id;
   std::memcpy(&id, dta->reserved + kIdByte, sizeof id);
@@ -81,8 +96,8 @@ UINT Int21FindFirst(DOSFINDREC* dta, LPCSTR pattern, UINT attributes) {
   o.find = true;
   o.parse.wildcardsInLast = true;
   if (unsigned err = M().Resolve(pattern, o, r)) return err;
-  // A search for the volume label alone: these drives have none.
-  if (attributes == _A_VOLID) return DOSERR_NO_MORE_FILES;
+  // A search for the volume label alone: only images have one, in the root.
+  if (attributes == _A_VOLID) return FindLabel(dta, r);
 
   std::string fcb = FcbForm(r.name);
   const std::string& root = r.drive->Root();

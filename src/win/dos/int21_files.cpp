@@ -133,6 +133,11 @@ UINT Int21Read(HFILE handle, void* buffer, UINT count, UINT* moved) {
   if (!f) return DOSERR_INVALID_HANDLE;
   if (f->mode == 1) return DOSERR_ACCESS_DENIED;
   if (auto fault = M().faults.Next(win::dos::FileOp::Read)) return win::dos::FaultError(*fault);
+  // A file of an image whose clusters could not all be read: DOS opens it
+  // (its directory entry is fine) but fails the read.
+  if (const win::dos::Drive* drive = M().DriveAt(f->drive); drive && drive->Damaged(f->host)) {
+    return DOSERR_READ_FAULT;
+  }
   auto* out = static_cast<char*>(buffer);
   UINT done = 0;
   while (done < count) {

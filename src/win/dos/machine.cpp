@@ -5,6 +5,16 @@
 #include "windows.h"
 
 namespace win::dos {
+namespace {
+
+// An image whose boot sector DOS cannot use: the disk is there, but no
+// sector of it makes sense.
+bool Readable(const Drive& drive) {
+  const fat::ImageDisk* image = drive.Image();
+  return !image || image->Readable();
+}
+
+}  // namespace
 
 Machine& Machine::Get() {
   static Machine machine;
@@ -85,6 +95,7 @@ unsigned Machine::Resolve(std::string_view path, const ResolveOptions& options, 
   Drive* drive = DriveAt(out.dos.drive);
   err = EnsureReady(*drive);
   if (err) return err;
+  if (!Readable(*drive)) return DOSERR_READ_FAULT;
   return ResolveOn(*drive, out.dos, options, out);
 }
 
@@ -94,6 +105,7 @@ unsigned Machine::ResolveQuiet(std::string_view path, const ResolveOptions& opti
   if (err) return err;
   Drive* drive = drives_[out.dos.drive].get();
   if (!drive->HasDisk()) return DOSERR_NOT_READY;
+  if (!Readable(*drive)) return DOSERR_READ_FAULT;
   return ResolveOn(*drive, out.dos, options, out);
 }
 

@@ -27,16 +27,42 @@ Pc& Pc::Get() {
   return pc;
 }
 
-void Pc::Reset() { M().Reset(); }
+void Pc::Reset() {
+  M().Reset();
+  wanted_ = WantedDisk();
+}
 
 bool Pc::AddDisk(char letter, const std::string& hostFolder) {
-  if (!ValidLetter(letter)) return false;
+  std::string error;
+  return AddDisk(letter, hostFolder, &error);
+}
+
+bool Pc::AddDisk(char letter, const std::string& hostPath, std::string* error) {
+  if (!ValidLetter(letter)) {
+    *error = "not a drive letter";
+    return false;
+  }
   char resolved[PATH_MAX];
   struct stat st {};
-  if (!realpath(hostFolder.c_str(), resolved) || stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  M().EnsureDrive(letter).AddDisk(resolved);
+  if (!realpath(hostPath.c_str(), resolved) || stat(resolved, &st) != 0) {
+    *error = "not a folder or a disk image";
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    M().EnsureDrive(letter).AddDisk(resolved);
+  } else {
+    auto image = fat::ImageDisk::Open(resolved, error);
+    if (!image) return false;
+    M().EnsureDrive(letter).AddImage(std::move(image));
+  }
   M().SettleCurrentDrive();
   return true;
+}
+
+std::string Pc::DiskLabel(char letter, int n) const {
+  Drive* d = M().DriveOf(letter);
+  const fat::ImageDisk* image = d ? d->ImageOf(n) : nullptr;
+  return image ? image->Label() : std::string();
 }
 
 bool Pc::HasDrive(char letter) const { return ValidLetter(letter) && M().DriveOf(letter) != nullptr; }

@@ -70,6 +70,9 @@ class Pc {
   // letter again adds hostFolder as the next disk of its changer. The first
   // folder is the inserted disk. False when the folder cannot be used.
   bool AddDisk(char letter, const std::string& hostFolder);
+  // The same for a folder or a disk image file (a raw FAT12 or FAT16
+  // volume, read-only); *error says why a path cannot be used.
+  bool AddDisk(char letter, const std::string& hostPath, std::string* error);
   bool HasDrive(char letter) const;
   // Type, read-only flag and quota of a mapped drive; false for no drive.
   bool SetType(char letter, DriveType type);
@@ -85,6 +88,28 @@ class Pc {
   bool InsertDisk(char letter, int n);
   int DiskCount(char letter) const;    // 0 when there is no such drive
   int CurrentDisk(char letter) const;  // 0 when empty or no such drive
+
+  // The volume label of disk n as DOS reports it; "" for a folder or an
+  // image without one.
+  std::string DiskLabel(char letter, int n) const;
+
+  // The disk that a prompt asking for the disk labelled label wants: the
+  // image whose volume label is the label, or its last word(s) (letters and
+  // digits compared, case ignored: "Mirastel Draw Disk 2" is matched by
+  // DISK2 and DISK_2), else the disk at the position of the label's last
+  // number ("Disk 2" -> disk 2). 0 when none fits.
+  int MatchingDisk(char letter, const std::string& label) const;
+
+  // The disk a prompt on screen asks for, set by the user interface while
+  // the prompt is up (the window then offers it in one keystroke); drive 0
+  // when no prompt is up.
+  struct WantedDisk {
+    char drive = 0;
+    int disk = 0;  // the matching disk, 0 when none
+    std::string label;
+  };
+  void SetWanted(const WantedDisk& wanted) { wanted_ = wanted; }
+  const WantedDisk& Wanted() const { return wanted_; }
 
   // The host folder of the inserted disk ("" when none).
   std::string HostFolder(char letter) const;
@@ -105,6 +130,9 @@ class Pc {
 
   // Files open now (leak checks in tests).
   int OpenFileCount() const;
+
+ private:
+  WantedDisk wanted_;
 };
 
 }  // namespace win::dos

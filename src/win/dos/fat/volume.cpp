@@ -1,0 +1,242 @@
+#include "dos/fat/volume.h"
+
+#include <cstring>
+
+namespace win::dos::fat {
+namespace {
+
+constexpr size_t kEntryBytes = 32;
+constexpr uint8_t kAttrVolume = 0x08;
+constexpr uint8_t kAttrDir = 0x10;
+constexpr uint8_t kAttrLongName = 0x0F;  // the pieces of a long name: not DOS entries
+constexpr uint8_t kDeleted = 0xE5;
+constexpr uint8_t kKanjiE5 = 0x05;  // a first byte 0xE5 is stored as 0x05
+// Deeper folders cannot be named within DOS's 64-character paths anyway;
+// the limit keeps a crafted image from recursing without end.
+constexpr int kMaxDepth = 32;
+constexpr uint32_t kFat12Limit = 4085;   // fewer clusters: 12-bit table
+constexpr uint32_t kFat16Limit = 65525;  // more: FAT32, which DOS 3-6 cannot read
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
+
+bool PowerOfTwo(uint32_t v) { return v && (v & (v - 1)) == 0; }
+
+bool Fail(std::string* error, const char* why) {
+  if (error) *error = why;
+  return false;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> image) : image_(image) {}
+
+  bool ReadBoot(std::string* error) {
+    if (image_.size() < 512) return Fail(error, "shorter than a boot sector");
+    const uint8_t* b = image_.data();
+    bps_ = Word(b + 11);
+    spc_ = b[13];
+    uint32_t reserved = Word(b + 14);
+    uint32_t fats = b[16];
+    rootEntries_ = Word(b + 17);
+    uint32_t total = Word(b + 19);
+    if (total == 0) total = Dword(b + 32);
+    fatSectors_ = Word(b + 22);
+    if (bps_ != 512 && bps_ != 1024 && bps_ != 2048 && bps_ != 4096) return Fail(error, "bad bytes per sector");
+    if (!PowerOfTwo(spc_) || spc_ > 128) return Fail(error, "bad sectors per cluster");
+    if (reserved == 0 || fats == 0 || fats > 4) return Fail(error, "bad reserved sectors or table count");
+    if (rootEntries_ == 0 || fatSectors_ == 0) return Fail(error, "no root directory or table (FAT32?)");
+    fatStart_ = uint64_t{reserved} * bps_;
+    rootStart_ = fatStart_ + uint64_t{fats} * fatSectors_ * bps_;
+    uint64_t rootBytes = uint64_t{rootEntries_} * kEntryBytes;
+    uint64_t rootSectors = (rootBytes + bps_ - 1) / bps_;
+    dataStart_ = rootStart_ + rootSectors * bps_;
+    uint64_t dataSector = dataStart_ / bps_;
+    if (total <= dataSector) return Fail(error, "no room for data");
+    clusters_ = static_cast<uint32_t>((total - dataSector) / spc_);
+    if (clusters_ == 0) return Fail(error, "no data clusters");
+    if (clusters_ >= kFat16Limit) return Fail(error, "too many clusters for FAT16");
+    fat16_ = clusters_ >= kFat12Limit;
+    uint64_t fatBytesNeeded = fat16_ ? (uint64_t{clusters_} + 2) * 2 : ((uint64_t{clusters_} + 2) * 3 + 1) / 2;
+    if (fatBytesNeeded > uint64_t{fatSectors_} * bps_) return Fail(error, "table too small for the disk");
+    // The first table and the root must be there: without them nothing on
+    // the disk can be found.
+    if (dataStart_ > image_.size()) return Fail(error, "image ends before the data area");
+    clusterBytes_ = uint32_t{spc_} * bps_;
+    return true;
+  }
+
+  Geometry MakeGeometry() const {
+    Geometry g;
+    g.bytesPerSector = bps_;
+    g.sectorsPerCluster = spc_;
+    g.clusters = clusters_;
+    g.fat16 = fat16_;
+    for (uint32_t c = 2; c < clusters_ + 2; ++c) g.freeClusters += Next(c) == 0;
+    return g;
+  }
+
+  // The table's entry for cluster c (a valid data cluster).
+  uint32_t Next(uint32_t c) const {
+    const uint8_t* fat = image_.data() + fatStart_;
+    if (fat16_) return Word(fat + uint64_t{c} * 2);
+    uint16_t pair = Word(fat + c + c / 2);
+    return c & 1 ? pair >> 4 : pair & 0x0FFF;
+  }
+
+  bool EndOfChain(uint32_t v) const { return v >= (fat16_ ? 0xFFF8u : 0xFF8u); }
+  bool DataCluster(uint32_t c) const { return c >= 2 && c < clusters_ + 2; }
+
+  // The clusters of the chain from start, at most limit of them. False when
+  // the chain leaves the disk, meets a free or bad entry, or loops.
+  bool Chain(uint32_t start, uint64_t limit, std::vector<uint32_t>& out) const {
+    out.clear();
+    std::vector<bool> seen(clusters_ + 2, false);
+    uint32_t c = start;
+    while (out.size() < limit) {
+      if (!DataCluster(c) || seen[c]) return false;
+      seen[c] = true;
+      out.push_back(c);
+      uint32_t n = Next(c);
+      if (EndOfChain(n)) return true;
+      c = n;
+    }
+    return true;
+  }
+
+  // Appends cluster c's bytes; false when they lie past the image's end.
+  bool AppendCluster(uint32_t c, std::vector<uint8_t>& out, uint64_t want) const {
+    uint64_t at = dataStart_ + uint64_t{c - 2} * clusterBytes_;
+    uint64_t n = std::min<uint64_t>(clusterBytes_, want);
+    if (at + n > image_.size()) return false;
+    out.insert(out.end(), image_.data() + at, image_.data() + at + n);
+    return true;
+  }
+
+  void ReadFile(uint32_t start, Entry& e) const {
+    if (e.size == 0) return;
+    uint64_t need = (uint64_t{e.size} + clusterBytes_ - 1) / clusterBytes_;
+    std::vector<uint32_t> chain;
+    bool ok = Chain(start, need, chain) && chain.size() == need;
+    e.data.reserve(e.size);
+    for (uint32_t c : chain) {
+      if (!AppendCluster(c, e.data, e.size - e.data.size())) {
+        ok = false;
+        break;
+      }
+    }
+    e.damaged = !ok;
+  }
+
+  void ReadRoot(Volume& v) {
+    std::vector<uint8_t> bytes(image_.data() + rootStart_, image_.data() + dataStart_);
+    bytes.resize(uint64_t{rootEntries_} * kEntryBytes);
+    v.root.attributes = kAttrDir;
+    Parse(bytes, v.root, &v, 0);
+  }
+
+ private:
+  void ReadDir(uint32_t start, Entry& dir, int depth) {
+    std::vector<uint32_t> chain;
+    // A folder shares no cluster with another: one that does (a loop
+    // back to an ancestor, or two entries for one folder) is damaged.
+    if (depth >= kMaxDepth || !Chain(start, clusters_, chain)) {
+      dir.damaged = true;
+      return;
+    }
+    std::vector<uint8_t> bytes;
+    for (uint32_t c : chain) {
+      if (dirClusters_.size() < clusters_ + 2) dirClusters_.resize(clusters_ + 2, false);
+      if (dirClusters_[c] || !AppendCluster(c, bytes, clusterBytes_)) {
+        dir.damaged = true;
+        return;
+      }
+      dirClusters_[c] = true;
+    }
+    Parse(bytes, dir, nullptr, depth);
+  }
+
+  void Parse(const std::vector<uint8_t>& bytes, Entry& dir, Volume* volume, int depth) {
+    for (size_t at = 0; at + kEntryBytes <= bytes.size(); at += kEntryBytes) {
+      const uint8_t* raw = bytes.data() + at;
+      if (raw[0] == 0) break;  // no entry after the first never-used one
+      if (raw[0] == kDeleted) continue;
+      uint8_t attr = raw[11];
+      if ((attr & kAttrLongName) == kAttrLongName) continue;
+      if (attr & kAttrVolume) {
+        if (volume && volume->label.empty()) {
+          std::string label(reinterpret_cast<const char*>(raw), 11);
+          while (!label.empty() && label.back() == ' ') label.pop_back();
+          if (label.size() > 8) label.insert(8, ".");
+          volume->label = label;
+          volume->labelTime = Word(raw + 22);
+          volume->labelDate = Word(raw + 24);
+        }
+        continue;
+      }
+      if (raw[0] == '.') continue;  // "." and ".." of a subdirectory
+      Entry e;
+      e.name = NameOf(raw);
+      if (e.name.empty()) continue;
+      e.attributes = attr & 0x37;
+      e.time = Word(raw + 22);
+      e.date = Word(raw + 24);
+      uint32_t start = Word(raw + 26);
+      if (e.IsDir()) {
+        ReadDir(start, e, depth + 1);
+      } else {
+        e.size = Dword(raw + 28);
+        ReadFile(start, e);
+      }
+      dir.children.push_back(std::move(e));
+    }
+  }
+
+  std::span<const uint8_t> image_;
+  uint16_t bps_ = 0;
+  uint8_t spc_ = 0;
+  uint16_t rootEntries_ = 0;
+  uint16_t fatSectors_ = 0;
+  uint64_t fatStart_ = 0;
+  uint64_t rootStart_ = 0;
+  uint64_t dataStart_ = 0;
+  uint32_t clusters_ = 0;
+  uint32_t clusterBytes_ = 0;
+  bool fat16_ = false;
+  std::vector<bool> dirClusters_;
+};
+
+bool ValidNameByte(uint8_t c) { return c >= 0x20 && !std::strchr("\"*+,/:;<=>?[\\]|", c); }
+
+}  // namespace
+
+std::string NameOf(const uint8_t* raw) {
+  std::string base;
+  std::string ext;
+  for (int i = 0; i < 8; ++i) {
+    uint8_t c = i == 0 && raw[0] == kKanjiE5 ? kDeleted : raw[i];
+    base.push_back(static_cast<char>(c));
+  }
+  for (int i = 8; i < 11; ++i) ext.push_back(static_cast<char>(raw[i]));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+  if (base.empty()) return {};
+  for (char c : base + ext) {
+    uint8_t u = static_cast<uint8_t>(c);
+    // A blank inside a name, or a lower-case letter, is no name DOS makes;
+    // such an entry is left out as DOS tools cannot reach it either.
+    if (!ValidNameByte(u) || u == ' ' || u == '.' || (u >= 'a' && u <= 'z')) return {};
+  }
+  return ext.empty() ? base : base + "." + ext;
+}
+
+std::optional<Volume> ReadVolume(std::span<const uint8_t> image, std::string* error) {
+  Reader reader(image);
+  if (!reader.ReadBoot(error)) return std::nullopt;
+  Volume v;
+  v.geometry = reader.MakeGeometry();
+  reader.ReadRoot(v);
+  return v;
+}
+
+}  // namespace win::dos::fat
