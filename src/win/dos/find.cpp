@@ -42,6 +42,19 @@ std::string FcbForm(const std::string& name) {
   return fcb;
 }
 
+// The DOS name that an FCB form without wildcards stands for: "README  TXT"
+// gives README.TXT, "README     " gives README.
+std::string NameOf(const std::string& fcb) {
+  auto trimmed = [&](size_t at, size_t width) {
+    std::string part = fcb.substr(at, width);
+    part.erase(part.find_last_not_of(' ') + 1);
+    return part;
+  };
+  std::string base = trimmed(0, 8);
+  std::string ext = trimmed(8, 3);
+  return ext.empty() ? base : base + "." + ext;
+}
+
 bool FcbMatch(const std::string& pattern, const std::string& name) {
   for (size_t i = 0; i < kFcbChars; ++i) {
     if (pattern[i] != '?' && pattern[i] != name[i]) return false;
@@ -102,17 +115,24 @@ UINT Int21FindFirst(DOSFINDREC* dta, LPCSTR pattern, UINT attributes) {
   std::string fcb = FcbForm(r.name);
   const std::string& root = r.drive->Root();
   std::vector<HostEntry> listed;
-  if (r.dir != root) {
-    // DOS lists "." and ".." in every folder but the root.
-    for (const char* dots : {".", ".."}) {
-      HostEntry e;
-      e.name = dots;
-      e.target = r.dir;
-      e.isDir = true;
-      listed.push_back(e);
+  if (fcb.find('?') == std::string::npos && fcb[0] != '.' && fcb[0] != ' ') {
+    // A name without wildcards matches one entry at most: look it up rather
+    // than list the folder, since copying from a disk of many files finds
+    // each file by its name (a listing each time made that quadratic).
+    if (auto e = FindEntry(root, r.dir, NameOf(fcb))) listed.push_back(std::move(*e));
+  } else {
+    if (r.dir != root) {
+      // DOS lists "." and ".." in every folder but the root.
+      for (const char* dots : {".", ".."}) {
+        HostEntry e;
+        e.name = dots;
+        e.target = r.dir;
+        e.isDir = true;
+        listed.push_back(e);
+      }
     }
+    for (auto& e : ListFolder(root, r.dir)) listed.push_back(std::move(e));
   }
-  for (auto& e : ListFolder(root, r.dir)) listed.push_back(std::move(e));
 
   Search search;
   for (auto& e : listed) {

@@ -178,9 +178,10 @@ TEST_F(Files, FindFollowsTheAttributeMask) {
 }
 
 TEST_F(Files, FindPatternsMatchAsDosDoes) {
-  for (const char* name : {"SETUP.EXE", "SETUP.INF", "README", "A.B", "AB.BAT"}) dos_test::Write(c / name, "x");
+  for (const char* name : {"SETUP.EXE", "SETUP.INF", "README", "A.B", "AB.BAT", "Mixed.Txt"}) dos_test::Write(c / name, "x");
   fs::create_directories(c / "SUB");
   dos_test::Write(c / "SUB" / "X.TXT", "x");
+  dos_test::Write(c / "SUB" / "x.txt", "x");
   using V = std::vector<std::string>;
   struct {
     const char* pattern;
@@ -195,6 +196,15 @@ TEST_F(Files, FindPatternsMatchAsDosDoes) {
       {"C:\\SUB\\*.*", _A_SUBDIR, {".", "..", "X.TXT"}},
       {"C:\\NONE.*", 0, {}},
       {"C:\\NODIR\\*.*", 0, {}},
+      // Names without wildcards: one entry at most, found as the listing finds it.
+      {"C:\\README", 0, {"README"}},
+      {"C:\\mixed.txt", 0, {"MIXED.TXT"}},
+      {"C:\\SUB\\X.TXT", 0, {"X.TXT"}},
+      {"C:\\SUB", 0, {}},
+      {"C:\\SUB", _A_SUBDIR, {"SUB"}},
+      {"C:\\SETUP.EX", 0, {}},
+      {"C:\\SETUPXYZW.EXE", 0, {}},
+      {"C:\\SETUP.EXEC", 0, {"SETUP.EXE"}},
   };
   for (const auto& k : cases) EXPECT_EQ(Find(k.pattern, k.attributes), k.names) << k.pattern;
   DOSFINDREC rec;
