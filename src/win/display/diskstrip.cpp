@@ -37,7 +37,12 @@ std::string DiskStrip::Label(size_t i) const {
   std::string label(1, c.drive);
   label += ": ";
   label += c.current ? "Disk " + std::to_string(c.current) + " of " + std::to_string(c.count) : "no disk";
-  label += i < static_cast<size_t>(kMaxKeyed) ? std::string("  [") + kKeyNames[i] + "]" : "  [click]";
+  bool keyed = i < static_cast<size_t>(kMaxKeyed);
+  if (c.wanted && c.wanted != c.current) {
+    label += "  Disk " + std::to_string(c.wanted) + " wanted: " + (keyed ? std::string("press ") + kKeyNames[i] : "click");
+    return label;
+  }
+  label += keyed ? std::string("  [") + kKeyNames[i] + "]" : "  [click]";
   return label;
 }
 
@@ -56,7 +61,11 @@ char DiskStrip::DriveAt(int x, int y) const {
 
 int DiskStrip::NextDisk(char drive) const {
   for (const Entry& e : entries_)
-    if (e.changer.drive == drive) return e.changer.current < e.changer.count ? e.changer.current + 1 : 1;
+    if (e.changer.drive == drive) {
+      const DiskChanger& c = e.changer;
+      if (c.wanted && c.wanted != c.current) return c.wanted;
+      return c.current < c.count ? c.current + 1 : 1;
+    }
   return 0;
 }
 

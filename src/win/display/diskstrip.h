@@ -6,6 +6,11 @@
 // it: "A: Disk 1 of 2  [F11 next]". F11 moves the first changer to its next
 // disk (after the last: back to the first), F12 the second; a click on an
 // entry does the same for any changer.
+//
+// While a disk prompt asks for a disk that the changer holds (see
+// dos::Pc::Wanted), the entry says so and its key or click puts that disk in
+// at once: "A: Disk 1 of 2  Disk 2 wanted: press F11". Once it is in, the key
+// cycles again.
 #pragma once
 
 #include <string>
@@ -19,6 +24,7 @@ struct DiskChanger {
   char drive;   // 'A'..'Z'
   int current;  // 1-based; 0 = no disk in the slot
   int count;    // more than 1
+  int wanted = 0;  // the disk a prompt on screen asks for; 0 = none
 };
 
 // The changers of the simulated PC, in drive order.
@@ -41,8 +47,9 @@ class DiskStrip {
   // changes, or 0.
   char DriveForKey(int vk) const;
   char DriveAt(int x, int y) const;
-  // The disk that comes after the current one in drive's changer (1 after the
-  // last, and 1 when no disk is in); 0 for a drive that is not a changer.
+  // The disk a key or click puts in: the wanted one when it is not in yet,
+  // else the one after the current one (1 after the last, and 1 when no
+  // disk is in); 0 for a drive that is not a changer.
   int NextDisk(char drive) const;
 
   // Paints the strip into target (width x kHeight) in the system colours.

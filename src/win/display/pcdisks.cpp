@@ -11,7 +11,9 @@ std::vector<DiskChanger> ListDiskChangers() {
   const dos::Pc& pc = dos::Pc::Get();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     int count = pc.DiskCount(letter);
-    if (count > 1) changers.push_back({letter, pc.CurrentDisk(letter), count});
+    if (count < 2) continue;
+    const dos::Pc::WantedDisk& wanted = pc.Wanted();
+    changers.push_back({letter, pc.CurrentDisk(letter), count, wanted.drive == letter ? wanted.disk : 0});
   }
   return changers;
 }

@@ -23,6 +23,7 @@ using user::Window;
 constexpr int kMaxPressesPerScreen = 8;
 constexpr int kDiskPromptTemplate = 13;
 constexpr int kDiskPromptPathControl = 11;
+constexpr int kDiskPromptLabelControl = 12;
 
 std::string WindowText(Window* w) {
   char buffer[512];
@@ -84,6 +85,45 @@ void PostClick(Window* button) {
   LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
   PostMessage(button->handle, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessage(button->handle, WM_LBUTTONUP, 0, at);
+}
+
+bool IsDiskPrompt(Window* w) {
+  return w && !w->dialog->isMessageBox && w->dialog->templateId == kDiskPromptTemplate;
+}
+
+std::string ControlText(Window* dialog, int id) {
+  Window* c = FromHandle(GetDlgItem(dialog->handle, id));
+  return c ? WindowText(c) : "";
+}
+
+// The drive a disk prompt's path names; the first changer serves otherwise.
+char PromptDrive(Window* prompt) {
+  std::string path = ControlText(prompt, kDiskPromptPathControl);
+  char drive = path.size() >= 2 && path[1] == ':' ? static_cast<char>(toupper(static_cast<unsigned char>(path[0]))) : 0;
+  dos::Pc& pc = dos::Pc::Get();
+  if (drive && pc.DiskCount(drive) >= 2) return drive;
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    if (pc.DiskCount(d) > 1) return d;
+  }
+  return 0;
+}
+
+// A disk prompt says which disk it wants only through its texts: the label
+// in one control, the path (so the drive) in another. The PC learns of it
+// here, so that the window can offer that disk in one keystroke; the
+// platform needs to know nothing else of the program.
+void NoteDiskPrompt(Window* in) {
+  dos::Pc& pc = dos::Pc::Get();
+  dos::Pc::WantedDisk wanted;
+  if (IsDiskPrompt(in)) {
+    wanted.drive = PromptDrive(in);
+    wanted.label = ControlText(in, kDiskPromptLabelControl);
+    wanted.disk = wanted.drive ? pc.MatchingDisk(wanted.drive, wanted.label) : 0;
+  }
+  const dos::Pc::WantedDisk& was = pc.Wanted();
+  if (was.drive == wanted.drive && was.disk == wanted.disk && was.label == wanted.label) return;
+  pc.SetWanted(wanted);
+  if (!display::IsHeadless()) display::Present(display::Screen());  // the strip shows it
 }
 
 }  // namespace
@@ -211,19 +251,15 @@ bool Runner::PressDefault() {
   if (!in) Fail("--unattended: input is needed but no dialog is up", nullptr);
   int& presses = pressed_[Signature(in)];
   if (++presses > kMaxPressesPerScreen) Fail("--unattended: no progress, the same screen keeps coming back", nullptr);
-  if (!in->dialog->isMessageBox && in->dialog->templateId == kDiskPromptTemplate) {
-    // The prompt's path names the drive; the first changer serves otherwise.
-    Window* field = FromHandle(GetDlgItem(in->handle, kDiskPromptPathControl));
-    std::string path = field ? WindowText(field) : "";
-    char drive = path.size() >= 2 && path[1] == ':' ? static_cast<char>(toupper(static_cast<unsigned char>(path[0]))) : 0;
+  if (IsDiskPrompt(in)) {
+    // The disk whose label or position fits the prompt's label, unless it
+    // is in already (then the files were not on it): else the next one.
     dos::Pc& pc = dos::Pc::Get();
-    if (!drive || pc.DiskCount(drive) < 2) {
-      drive = 0;
-      for (char d = 'A'; d <= 'Z' && !drive; ++d) {
-        if (pc.DiskCount(d) > 1) drive = d;
-      }
+    if (char drive = PromptDrive(in)) {
+      int match = pc.MatchingDisk(drive, ControlText(in, kDiskPromptLabelControl));
+      int current = pc.CurrentDisk(drive);
+      pc.InsertDisk(drive, match && match != current ? match : current % pc.DiskCount(drive) + 1);
     }
-    if (drive) pc.InsertDisk(drive, pc.CurrentDisk(drive) % pc.DiskCount(drive) + 1);
   }
   LRESULT def = SendMessage(in->handle, DM_GETDEFID, 0, 0);
   Window* button = nullptr;
@@ -238,6 +274,7 @@ bool Runner::PressDefault() {
 }
 
 bool Runner::OnIdle(const user::IdleState& state) {
+  NoteDiskPrompt(InputWindow());
   if (pausing_ && Pausing(state)) return true;
   if (pausing_) return false;
   bool inputWait = state.blocked && state.waitsForInput && !state.timerPending;
