@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "dos/machine.h"
+#include "script/trace.h"
 #include "windows.h"
 
 namespace win::dos {
@@ -64,6 +65,10 @@ std::optional<unsigned> FaultPlan::Next(FileOp op) {
     if (it->fault.op != op) continue;
     if (n == it->at || (it->fault.sticky && n > it->at)) {
       unsigned error = it->fault.error;
+      // Tests that plan faults in a whole run learn from the trace whether
+      // (and when) each one happened.
+      static const char* const kNames[] = {"create", "open", "read", "write", "rename", "delete", "mkdir"};
+      win::trace::Event(std::string("fault ") + kNames[static_cast<size_t>(op)] + " " + std::to_string(n));
       if (!it->fault.sticky) armed_.erase(it);
       return error;
     }

@@ -68,6 +68,9 @@ int SetUpPc(const Options& o) {
   // the program then meets DOS errors as it would on such a PC.
   kernel::PrepareWindowsDirectory();
   user::InstallDriveNotReadyBox();
+  // Counted from here: the program's own operations, not the set-up's.
+  pc.ClearFaults();
+  for (const auto& fault : o.faults) pc.AddFault(fault);
   return 0;
 }
 

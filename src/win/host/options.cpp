@@ -32,6 +32,35 @@ bool LooksLikeDosPath(const std::string& path) {
   return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
 }
 
+constexpr const char* kFaultOps = "create, open, read, write, rename, delete, mkdir";
+
+// OP:N[:ERROR]; error 0 (a full disk) only for a write.
+bool ParseFault(const std::string& text, dos::Fault* fault) {
+  static const std::pair<const char*, dos::FileOp> kOps[] = {
+      {"create", dos::FileOp::Create}, {"open", dos::FileOp::Open},     {"read", dos::FileOp::Read},
+      {"write", dos::FileOp::Write},   {"rename", dos::FileOp::Rename}, {"delete", dos::FileOp::Delete},
+      {"mkdir", dos::FileOp::MakeDir}};
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  std::string op = text.substr(0, colon), rest = text.substr(colon + 1);
+  bool known = false;
+  for (const auto& [opName, opValue] : kOps) {
+    if (op == opName) {
+      fault->op = opValue;
+      known = true;
+    }
+  }
+  if (!known) return false;
+  size_t second = rest.find(':');
+  uint64_t nth = 0, error = 5;
+  if (!ParseUnsigned(rest.substr(0, second), 1000000, &nth) || nth < 1) return false;
+  if (second != std::string::npos && !ParseUnsigned(rest.substr(second + 1), 255, &error)) return false;
+  if (error == 0 && fault->op != dos::FileOp::Write) return false;
+  fault->nth = static_cast<int>(nth);
+  fault->error = static_cast<unsigned>(error);
+  return true;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -60,6 +89,11 @@ const char* Usage() {
          "  --unattended           press the default button whenever input is needed\n"
          "  --trace FILE|-         write the trace of events to FILE (- = standard output)\n"
          "  --help                 this text\n"
+         "For tests only:\n"
+         "  --fault OP:N[:ERROR]   the Nth DOS operation OP of the run fails with DOS error\n"
+         "                         ERROR (default 5); OP is create, open, read, write,\n"
+         "                         rename, delete or mkdir; write:N:0 is a full disk.\n"
+         "                         The trace then shows \"fault OP N\" when it happens.\n"
          "Exit codes: the program's own; 2 for bad options; 3 when a script cannot go on,\n"
          "input is needed and none can come, or --unattended is stuck.\n";
 }
@@ -169,6 +203,11 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
       double s = strtod(value.c_str(), &end);
       if (value.empty() || *end || !(s >= 0) || s > 3600) return bad("expected seconds from 0 to 3600");
       o->ddeTimeoutMs = static_cast<uint32_t>(s * 1000 + 0.5);
+    } else if (name == "--fault") {
+      if (!takeValue()) return false;
+      dos::Fault fault;
+      if (!ParseFault(value, &fault)) return bad("expected OP:N[:ERROR], OP one of " + std::string(kFaultOps));
+      o->faults.push_back(fault);
     } else {
       *error = "unknown option " + arg;
       return false;

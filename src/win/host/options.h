@@ -32,6 +32,7 @@ struct Options {
   bool realMode = false;
   user::ProgmanMode progman = user::ProgmanMode::Running;
   uint32_t ddeTimeoutMs = 30000;
+  std::vector<dos::Fault> faults;  // --fault (tests only)
   bool help = false;
 };
 
