@@ -106,14 +106,20 @@ BOOL AllocExpandBuffers() {
   return TRUE;
 }
 
-BOOL ReadSzddHeader(SzddHeader* header, HFILE source) {
+// TRUE when the header was read; FALSE for a file too short to hold one;
+// kExpandReadError when seeking or reading failed. A failed read is no sign
+// of another format: taken for one, a compressed file would be installed as
+// its compressed bytes, and the copy reported as done.
+int ReadSzddHeader(SzddHeader* header, HFILE source) {
   DWORD end = 0;
-  if (Int21Seek(source, 0, 2, &end) != 0 || static_cast<LONG>(end) < static_cast<LONG>(kHeaderBytes)) return FALSE;
+  if (Int21Seek(source, 0, 2, &end) != 0) return kExpandReadError;
+  if (static_cast<LONG>(end) < static_cast<LONG>(kHeaderBytes)) return FALSE;
   DWORD start = 0;
-  if (Int21Seek(source, 0, 0, &start) != 0 || start != 0) return FALSE;
+  if (Int21Seek(source, 0, 0, &start) != 0 || start != 0) return kExpandReadError;
   BYTE raw[kHeaderBytes];
   UINT moved = 0;
-  if (Int21Read(source, raw, kHeaderBytes, &moved) != 0 || moved < kHeaderBytes) return FALSE;
+  if (Int21Read(source, raw, kHeaderBytes, &moved) != 0) return kExpandReadError;
+  if (moved < kHeaderBytes) return FALSE;
   memcpy(header->magic, raw, sizeof header->magic);
   header->mode = raw[8];
   header->lastChar = raw[9];
@@ -315,8 +321,9 @@ LONG PlainCopy(HFILE source, HFILE destination) {
 
 LONG Expand(HFILE source, HFILE destination) {
   SzddHeader header;
-  bool compressed = ReadSzddHeader(&header, source) && memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-                    header.mode == kModeA;
+  int read = ReadSzddHeader(&header, source);
+  if (read < 0) return read;
+  bool compressed = read == TRUE && memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mode == kModeA;
   if (!compressed) return PlainCopy(source, destination);
   DWORD at = 0;
   if (Int21Seek(source, kHeaderBytes, 0, &at) != 0 || at != kHeaderBytes) return kExpandReadError;

@@ -188,6 +188,8 @@ TEST_F(Expand, FailedReadsAndWrites) {
     LONG result;
   } cases[] = {
       {"every read fails", compressed, {FileOp::Read, 1, DOSERR_READ_FAULT, true}, kExpandReadError},
+      // Not a file of another format, to be copied as it is.
+      {"the header", compressed, {FileOp::Read, 1, DOSERR_READ_FAULT}, kExpandReadError},
       {"the first block of the stream", compressed, {FileOp::Read, 2, DOSERR_READ_FAULT}, kExpandReadError},
       {"a later block of the stream", compressed, {FileOp::Read, 3, DOSERR_READ_FAULT}, kExpandDamaged},
       {"a plain copy's read", "plain text", {FileOp::Read, 1, DOSERR_READ_FAULT}, kExpandReadError},
