@@ -134,6 +134,15 @@ WORD AutoexecAction(WORD flags) {
     FixedRootPath(path, kRootPathBytes, "AUTOEXEC.BAT");
     if (!path[0]) return 0;
     HFILE file = _lopen(path, OF_READ);
+    DOSFINDREC found;
+    if (file == HFILE_ERROR && DosFindFirst(&found, path, _A_RDONLY | _A_HIDDEN | _A_SYSTEM)) {
+      // The file is there but cannot be opened (access denied, a read
+      // fault). Taken for a missing one, a composed text of two lines would
+      // replace it and the user's commands would be gone from the start-up
+      // file: it is left alone, as a file that cannot be read is.
+      ShowLowMemory();
+      return 0;
+    }
     if (file == HFILE_ERROR) {
       AutoexecText = NewAutoexecText();
       if (!AutoexecText) {
