@@ -35,7 +35,7 @@ void ShowText(UINT id) {
 }
 
 // The bar's total: a sum past 65,535 files stays at the top instead of
-// wrapping to a small number, so the bar can never run past its end early.
+// wrapping to a small number that the copy would pass long before its end.
 WORD BarTotal(DWORD files) { return static_cast<WORD>(files > kMostFiles ? kMostFiles : files); }
 
 // The list form's closing text: "dialog.complete" with the short name for
