@@ -50,6 +50,7 @@ TEST(BadOptions, SetupStopsWithOneLineAndExitCode2) {
       {{"--trace"}, "--trace needs a value"},
       {{"--progman"}, "--progman needs a value"},
       {{"--dde-timeout"}, "--dde-timeout needs a value"},
+      {{"--fault"}, "--fault needs a value"},
       // Bad values.
       {{"--drive", "C"}, "--drive C"},
       {{"--drive", "1=" + folder}, "--drive 1="},
@@ -85,6 +86,11 @@ TEST(BadOptions, SetupStopsWithOneLineAndExitCode2) {
       {{"--dde-timeout", "nan"}, "--dde-timeout nan"},
       {{"--dde-timeout", "1e99"}, "--dde-timeout 1e99"},
       {{"--dde-timeout", "soon"}, "--dde-timeout soon"},
+      {{"--fault", "bogus:1"}, "--fault bogus:1"},
+      {{"--fault", "write"}, "--fault write"},
+      {{"--fault", "write:0"}, "--fault write:0"},
+      {{"--fault", "open:1:0"}, "--fault open:1:0"},  // only a write can fill the disk
+      {{"--fault", "read:1:256"}, "--fault read:1:256"},
       // What is no option at all.
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"SETUP.INF"}, "unknown option SETUP.INF"},
