@@ -15,29 +15,11 @@
 
 namespace {
 
-constexpr unsigned MB_ICONHAND = 0x10;
-constexpr unsigned MB_ICONEXCLAMATION = 0x30;
-
 using reliability::Distribution;
 using reliability::Snapshot;
 using setup_test::RunOptions;
 using setup_test::RunResult;
 
-// Whether the user was told of a failure after trace line `from`: a message
-// box with the stop or exclamation icon (the question and information boxes
-// of a normal run do not count), or the dialog that reports a file that
-// cannot be copied or asks for a disk.
-bool ToldAfter(const RunResult& r, size_t from) {
-  for (size_t i = from; i < r.traceLines.size(); ++i) {
-    const std::string& line = r.traceLines[i];
-    if (line == "dialog 15 shown" || line == "dialog 13 shown") return true;
-    size_t flags = line.rfind(" 0x");
-    if (line.rfind("message ", 0) != 0 || flags == std::string::npos) continue;
-    unsigned icon = std::stoul(line.substr(flags + 3, 4), nullptr, 16) & 0xF0;
-    if (icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION) return true;
-  }
-  return false;
-}
 
 std::string Differences(const Snapshot& a, const Snapshot& b) {
   std::string out;
@@ -109,8 +91,8 @@ TEST(InjectedFaults, EveryOperationOfAWholeInstallationFailsOnceInTurn) {
       // then only those differ (the files whole, checked above), or a
       // temporary file is left over.
       bool silentByDesign = NothingLostButUnreported(after, now);
-      if (!ToldAfter(r, fired) && now != after) ++silent;
-      EXPECT_TRUE(ToldAfter(r, fired) || now == after || loadingInf || silentByDesign)
+      if (!reliability::ShowsFailure(r, fired) && now != after) ++silent;
+      EXPECT_TRUE(reliability::ShowsFailure(r, fired) || now == after || loadingInf || silentByDesign)
           << fault << ": a failure that changed the outcome went unreported:" << Differences(after, now) << "\n" << r.trace;
       if (::testing::Test::HasFailure()) return;  // the first faulty run says enough
     }

@@ -113,14 +113,14 @@ inline Snapshot Take(const fs::path& folder) {
 // The PC before the installation.
 class Distribution {
  public:
-  Distribution() {
+  explicit Distribution(const std::string& inf = Inf()) {
     fs::path plain = pc_.root() / "plain";
     fs::create_directories(plain);
     auto packed = [&](int disk, const std::string& name, const std::string& content) {
       setup_test::WriteHostFile(plain / name, content);
       Compress(plain / name, pc_.Disk('A', disk) / name);
     };
-    pc_.WriteFile("A:\\SETUP.INF", Inf(), 1);
+    pc_.WriteFile("A:\\SETUP.INF", inf, 1);
     packed(1, "MIRA.EXE", Filler("MZ program", 9000));
     packed(1, "MIRA.INI", "[Mira]\r\nVersion=2.0\r\nGrid=1\r\n");
     pc_.WriteFile("A:\\README.TXT", Filler("read me", 1500), 1);
@@ -165,6 +165,22 @@ class Distribution {
   Snapshot disks_;
   Snapshot before_;
 };
+
+// Whether the user was told of a failure from trace line `from` on: a
+// message box with the stop or exclamation icon (the question and
+// information boxes of a normal run do not count), or the dialog that
+// reports a file that cannot be copied or asks for a disk.
+inline bool ShowsFailure(const setup_test::RunResult& r, size_t from = 0) {
+  for (size_t i = from; i < r.traceLines.size(); ++i) {
+    const std::string& line = r.traceLines[i];
+    if (line == "dialog 15 shown" || line == "dialog 13 shown") return true;
+    size_t flags = line.rfind(" 0x");
+    if (line.rfind("message ", 0) != 0 || flags == std::string::npos) continue;
+    unsigned icon = std::stoul(line.substr(flags + 3, 4), nullptr, 16) & 0xF0;
+    if (icon == 0x10 || icon == 0x30) return true;  // MB_ICONHAND, MB_ICONEXCLAMATION
+  }
+  return false;
+}
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
