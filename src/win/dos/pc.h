@@ -55,6 +55,9 @@ struct Fault {
   int nth = 1;
   unsigned error = 0;
   bool sticky = false;
+  // Instead of failing, the process is killed (SIGKILL) right there: a test
+  // of what a power cut at that point leaves on the disks.
+  bool kill = false;
 };
 
 class Pc {

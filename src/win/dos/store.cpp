@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 #include "dos/machine.h"
@@ -69,6 +70,7 @@ std::optional<unsigned> FaultPlan::Next(FileOp op) {
       // (and when) each one happened.
       static const char* const kNames[] = {"create", "open", "read", "write", "rename", "delete", "mkdir"};
       win::trace::Event(std::string("fault ") + kNames[static_cast<size_t>(op)] + " " + std::to_string(n));
+      if (it->fault.kill) raise(SIGKILL);
       if (!it->fault.sticky) armed_.erase(it);
       return error;
     }

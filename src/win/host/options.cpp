@@ -34,7 +34,7 @@ bool LooksLikeDosPath(const std::string& path) {
 
 constexpr const char* kFaultOps = "create, open, read, write, rename, delete, mkdir";
 
-// OP:N[:ERROR]; error 0 (a full disk) only for a write.
+// OP:N[:ERROR|kill]; error 0 (a full disk) only for a write.
 bool ParseFault(const std::string& text, dos::Fault* fault) {
   static const std::pair<const char*, dos::FileOp> kOps[] = {
       {"create", dos::FileOp::Create}, {"open", dos::FileOp::Open},     {"read", dos::FileOp::Read},
@@ -54,7 +54,11 @@ bool ParseFault(const std::string& text, dos::Fault* fault) {
   size_t second = rest.find(':');
   uint64_t nth = 0, error = 5;
   if (!ParseUnsigned(rest.substr(0, second), 1000000, &nth) || nth < 1) return false;
-  if (second != std::string::npos && !ParseUnsigned(rest.substr(second + 1), 255, &error)) return false;
+  if (second != std::string::npos && rest.substr(second + 1) == "kill") {
+    fault->kill = true;
+  } else if (second != std::string::npos && !ParseUnsigned(rest.substr(second + 1), 255, &error)) {
+    return false;
+  }
   if (error == 0 && fault->op != dos::FileOp::Write) return false;
   fault->nth = static_cast<int>(nth);
   fault->error = static_cast<unsigned>(error);
@@ -92,7 +96,8 @@ const char* Usage() {
          "For tests only:\n"
          "  --fault OP:N[:ERROR]   the Nth DOS operation OP of the run fails with DOS error\n"
          "                         ERROR (default 5); OP is create, open, read, write,\n"
-         "                         rename, delete or mkdir; write:N:0 is a full disk.\n"
+         "                         rename, delete or mkdir; write:N:0 is a full disk;\n"
+         "                         OP:N:kill kills the process (SIGKILL) right there.\n"
          "                         The trace then shows \"fault OP N\" when it happens.\n"
          "Exit codes: the program's own; 2 for bad options; 3 when a script cannot go on,\n"
          "input is needed and none can come, or --unattended is stuck.\n";
@@ -206,7 +211,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     } else if (name == "--fault") {
       if (!takeValue()) return false;
       dos::Fault fault;
-      if (!ParseFault(value, &fault)) return bad("expected OP:N[:ERROR], OP one of " + std::string(kFaultOps));
+      if (!ParseFault(value, &fault)) return bad("expected OP:N[:ERROR|kill], OP one of " + std::string(kFaultOps));
       o->faults.push_back(fault);
     } else {
       *error = "unknown option " + arg;
