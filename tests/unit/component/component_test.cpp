@@ -169,7 +169,9 @@ TEST_F(ComponentCopy, TheMissingFilePromptRetriesIgnoresOrAborts) {
     EXPECT_EQ(run.Count("dialog 13 shown"), c.prompts);
     EXPECT_EQ(run["infdir"], c.infDir);
     // A file given up still moves the bar.
-    if (std::string(c.copied) == "1") EXPECT_EQ(BarSteps(run, 3).back(), "bar 3/3");
+    if (std::string(c.copied) == "1") {
+      EXPECT_EQ(BarSteps(run, 3).back(), "bar 3/3");
+    }
   }
 }
 

@@ -69,7 +69,9 @@ int RunPrompt(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
                                           : RunDialog(15, MainDialog, WatchFilePrompt);
   EXPECT_EQ(result, TheCase.result);
   EXPECT_EQ(ShownPath, TheCase.path);
-  if (TheCase.dialog == 13) EXPECT_EQ(ShownLabel, TheCase.label);
+  if (TheCase.dialog == 13) {
+    EXPECT_EQ(ShownLabel, TheCase.label);
+  }
   EXPECT_STREQ(buffer, TheCase.after);
   EXPECT_STREQ(InfDir, TheCase.infDir);
   EXPECT_EQ(std::string(buffer + kPathBytes, 8), std::string(8, 'G')) << "written past PromptPath";
