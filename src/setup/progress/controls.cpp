@@ -76,9 +76,15 @@ void PaintText(HWND hwnd) {
   GetClientRect(hwnd, &client);
   char text[kTextBytes];
   int length = GetWindowText(hwnd, text, kTextBytes);
+  // The lines use the dialog's own font: in the display's default font, the
+  // system font, a line such as "To exit Setup without installing NAME,
+  // press F3." no longer fits the 200-unit line and is cut off.
+  HFONT font = static_cast<HFONT>(SendMessage(GetParent(hwnd), WM_GETFONT, 0, 0));
+  HGDIOBJ previous = font ? SelectObject(dc, font) : 0;
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   ExtTextOut(dc, 0, 0, ETO_OPAQUE, &client, text, static_cast<UINT>(length), nullptr);
+  if (previous) SelectObject(dc, previous);
   EndPaint(hwnd, &ps);
 }
 
