@@ -43,6 +43,7 @@ void Drive::AddImage(std::unique_ptr<fat::ImageDisk> image) {
   std::string folder = image->Folder();
   disks_.push_back({std::move(folder), std::move(image)});
   if (current_ == 0 && disks_.size() == 1) current_ = 1;
+  QuotaFromImage();
 }
 
 const fat::ImageDisk* Drive::ImageOf(int n) const {
@@ -60,7 +61,36 @@ bool Drive::Insert(int n) {
   if (n < 0 || n > DiskCount()) return false;
   current_ = n;
   curDir_.clear();
+  QuotaFromImage();
   return true;
+}
+
+bool Drive::ReadOnly() const {
+  const fat::ImageDisk* image = Image();
+  return readOnly_ || (image && !(writableImages_ && image->Readable()));
+}
+
+void Drive::SetWritableImages(bool writable) {
+  writableImages_ = writable;
+  QuotaFromImage();
+}
+
+void Drive::QuotaFromImage() {
+  const fat::ImageDisk* image = Image();
+  if (!writableImages_ || !image || !image->Readable()) return;
+  const fat::Geometry& g = image->DiskGeometry();
+  quotaCluster_ = uint64_t{g.bytesPerSector} * g.sectorsPerCluster;
+  quotaFree_ = g.freeClusters;
+}
+
+bool Drive::Commit() {
+  if (ReadOnly() || current_ == 0 || !disks_[current_ - 1].image) return true;
+  std::string error;
+  bool ok = disks_[current_ - 1].image->Rebuild(&error);
+  // The image's table is the truth: directories that grew or a change that
+  // did not fit are counted right from here on.
+  QuotaFromImage();
+  return ok;
 }
 
 const std::string& Drive::Root() const { return current_ > 0 ? disks_[current_ - 1].folder : kNoFolder; }
@@ -76,7 +106,7 @@ void Drive::UseClusters(int64_t clusters) {
 
 uint64_t Drive::AllowedEnd(uint64_t oldSize, uint64_t wantedEnd) const {
   if (!quotaFree_ || wantedEnd <= oldSize) return wantedEnd;
-  uint64_t limit = (ClustersOf(oldSize) + *quotaFree_) * kClusterBytes;
+  uint64_t limit = (ClustersFor(oldSize) + *quotaFree_) * quotaCluster_;
   return std::min(wantedEnd, limit);
 }
 
@@ -87,7 +117,8 @@ DiskGeometry Drive::Geometry() const {
     DiskGeometry d;
     d.bytesPerSector = g.bytesPerSector;
     d.sectorsPerCluster = g.sectorsPerCluster;
-    d.freeClusters = static_cast<uint16_t>(g.freeClusters);
+    d.freeClusters = static_cast<uint16_t>(quotaFree_ && !ReadOnly() ? std::min<uint64_t>(*quotaFree_, g.clusters)
+                                                                      : g.freeClusters);
     d.totalClusters = static_cast<uint16_t>(g.clusters);
     return d;
   }

@@ -36,10 +36,18 @@ class Drive {
   char Letter() const { return letter_; }
   DriveType Type() const { return type_; }
   void SetType(DriveType type) { type_ = type; }
-  // Images are read-only: nothing written to their private folder would
-  // reach the image file.
-  bool ReadOnly() const { return readOnly_ || Image() != nullptr; }
+  // Images are read-only unless the drive's images are writable: only then
+  // is what is written to their private folder carried back to the image file.
+  bool ReadOnly() const;
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  // Makes the drive's readable images writable. Their free space is then
+  // a quota in the image's own clusters, so that DOS reports a full disk
+  // before the image would overflow.
+  void SetWritableImages(bool writable);
+  // Carries a change of the inserted disk's folder back to its image file
+  // (nothing to do for a folder or a read-only drive). False when the image
+  // could not be written: it then keeps its previous contents.
+  bool Commit();
 
   // Disks: canonical host folders or images; current_ is 1-based, 0 = empty.
   void AddDisk(std::string canonicalFolder);
@@ -60,7 +68,12 @@ class Drive {
   void SetCurDir(std::vector<std::string> parts) { curDir_ = std::move(parts); }
 
   // Space. Without a quota the host's free space counts.
-  void SetQuota(uint64_t bytes) { quotaFree_ = bytes / kClusterBytes; }
+  void SetQuota(uint64_t bytes) {
+    quotaCluster_ = kClusterBytes;
+    quotaFree_ = bytes / kClusterBytes;
+  }
+  // Clusters of the quota's size that bytes take.
+  uint64_t ClustersFor(uint64_t bytes) const { return (bytes + quotaCluster_ - 1) / quotaCluster_; }
   bool HasQuota() const { return quotaFree_.has_value(); }
   uint64_t QuotaFreeClusters() const { return quotaFree_.value_or(0); }
   // Takes (positive) or gives back (negative) clusters of the quota.
@@ -81,6 +94,9 @@ class Drive {
   int current_ = 0;
   std::vector<std::string> curDir_;
   std::optional<uint64_t> quotaFree_;  // free clusters
+  uint64_t quotaCluster_ = kClusterBytes;
+  bool writableImages_ = false;
+  void QuotaFromImage();
 };
 
 }  // namespace win::dos

@@ -80,10 +80,10 @@ unsigned ReplaceFile(LPCSTR from, LPCSTR to) {
   uint64_t oldSize = dst.exists ? HostSize(dst.host) : 0;
   // Over the link's target when the name is a link inside the drive.
   if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return DosErrorOf(errno);
-  dst.drive->UseClusters(-static_cast<int64_t>(ClustersOf(oldSize)));
+  dst.drive->UseClusters(-static_cast<int64_t>(dst.drive->ClustersFor(oldSize)));
   M().attributes.Forget(dst.host);
   M().attributes.Move(src.host, dst.host);
-  return 0;
+  return dst.drive->Commit() ? 0 : DOSERR_WRITE_FAULT;
 }
 
 }  // namespace win::dos
@@ -133,7 +133,7 @@ UINT Int21MakeDir(LPCSTR path) {
   if (auto fault = M().faults.Next(FileOp::MakeDir)) return FaultError(*fault);
   if (::mkdir(r.host.c_str(), 0777) != 0) return errno == EEXIST ? DOSERR_ACCESS_DENIED : DosErrorOf(errno);
   r.drive->UseClusters(1);
-  return 0;
+  return r.drive->Commit() ? 0 : DOSERR_WRITE_FAULT;
 }
 
 UINT Int21RemoveDir(LPCSTR path) {
@@ -147,7 +147,7 @@ UINT Int21RemoveDir(LPCSTR path) {
   if (::rmdir(r.entry.c_str()) != 0) return DOSERR_ACCESS_DENIED;  // not empty, or a link
   r.drive->UseClusters(-1);
   M().attributes.Forget(r.host);
-  return 0;
+  return r.drive->Commit() ? 0 : DOSERR_WRITE_FAULT;
 }
 
 UINT Int21Delete(LPCSTR path) {
@@ -164,9 +164,9 @@ UINT Int21Delete(LPCSTR path) {
   bool link = r.entry != r.host;
   uint64_t size = link ? 0 : HostSize(r.host);
   if (::unlink(r.entry.c_str()) != 0) return DosErrorOf(errno);
-  r.drive->UseClusters(-static_cast<int64_t>(ClustersOf(size)));
+  r.drive->UseClusters(-static_cast<int64_t>(r.drive->ClustersFor(size)));
   if (!link) M().attributes.Forget(r.host);
-  return 0;
+  return r.drive->Commit() ? 0 : DOSERR_WRITE_FAULT;
 }
 
 UINT Int21Rename(LPCSTR oldPath, LPCSTR newPath) {
@@ -187,7 +187,7 @@ UINT Int21Rename(LPCSTR oldPath, LPCSTR newPath) {
     return errno == EEXIST ? DOSERR_ACCESS_DENIED : DosErrorOf(errno);
   }
   if (from.entry == from.host) M().attributes.Move(from.host, to.host);
-  return 0;
+  return from.drive->Commit() ? 0 : DOSERR_WRITE_FAULT;
 }
 
 UINT Int21GetDiskFree(UINT drive1, WORD* sectorsPerCluster, WORD* freeClusters, WORD* bytesPerSector,

@@ -54,7 +54,7 @@ unsigned CreateFile(LPCSTR path, UINT attributes, bool newOnly, HFILE* handle) {
   int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | (newOnly ? O_EXCL : 0);
   int fd = ::open(r.host.c_str(), flags, 0666);
   if (fd < 0) return errno == ELOOP ? DOSERR_ACCESS_DENIED : DosErrorOf(errno);
-  r.drive->UseClusters(-static_cast<int64_t>(ClustersOf(oldSize)));
+  r.drive->UseClusters(-static_cast<int64_t>(r.drive->ClustersFor(oldSize)));
   M().attributes.Set(r.host, static_cast<uint8_t>(attributes | _A_ARCH));
   OpenHandle f;
   f.fd = fd;
@@ -123,7 +123,13 @@ UINT Int21Close(HFILE handle) {
   win::dos::OpenHandle* f = M().File(handle);
   if (!f) return DOSERR_INVALID_HANDLE;
   win::dos::ApplyStamp(*f);
+  bool wrote = f->mode != 0;
+  win::dos::Drive* drive = M().DriveAt(f->drive);
   M().CloseFile(handle);
+  // A file written on a writable image reaches the image file when closed,
+  // as DOS updates the directory entry then; an image that cannot take it
+  // is a write fault.
+  if (wrote && drive && !drive->Commit()) return DOSERR_WRITE_FAULT;
   return 0;
 }
 
@@ -175,7 +181,7 @@ UINT Int21Write(HFILE handle, const void* buffer, UINT count, UINT* moved) {
     // nothing.
     uint64_t end = drive->AllowedEnd(size, start);
     if (ftruncate(f->fd, static_cast<off_t>(end)) != 0) return DosErrorOf(errno);
-    drive->UseClusters(static_cast<int64_t>(ClustersOf(end)) - static_cast<int64_t>(ClustersOf(size)));
+    drive->UseClusters(static_cast<int64_t>(drive->ClustersFor(end)) - static_cast<int64_t>(drive->ClustersFor(size)));
     return 0;
   }
   uint64_t allowed = drive->AllowedEnd(size, start + count);
@@ -195,7 +201,7 @@ UINT Int21Write(HFILE handle, const void* buffer, UINT count, UINT* moved) {
   }
   lseek(f->fd, static_cast<off_t>(start + done), SEEK_SET);
   uint64_t newSize = std::max<uint64_t>(size, start + done);
-  drive->UseClusters(static_cast<int64_t>(ClustersOf(newSize)) - static_cast<int64_t>(ClustersOf(size)));
+  drive->UseClusters(static_cast<int64_t>(drive->ClustersFor(newSize)) - static_cast<int64_t>(drive->ClustersFor(size)));
   *moved = done;
   return 0;
 }

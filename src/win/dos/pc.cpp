@@ -87,6 +87,13 @@ bool Pc::SetReadOnly(char letter, bool readOnly) {
   return true;
 }
 
+bool Pc::SetWritable(char letter, bool writable) {
+  Drive* d = M().DriveOf(letter);
+  if (!d) return false;
+  d->SetWritableImages(writable);
+  return true;
+}
+
 bool Pc::SetQuota(char letter, uint64_t bytes) {
   Drive* d = M().DriveOf(letter);
   if (!d) return false;

@@ -81,6 +81,11 @@ class Pc {
   bool SetType(char letter, DriveType type);
   std::optional<DriveType> Type(char letter) const;
   bool SetReadOnly(char letter, bool readOnly);
+  // Lets DOS write to the drive's images: each closed file, made or removed
+  // folder, deleted or renamed file rewrites the image file (atomically),
+  // and the free space is the image's, so a write that does not fit gets
+  // the short count of a full disk.
+  bool SetWritable(char letter, bool writable);
   // From now on the drive has exactly bytes free (rounded down to whole
   // 512-byte clusters), whatever its folder holds.
   bool SetQuota(char letter, uint64_t bytes);

@@ -56,6 +56,9 @@ int SetUpPc(const Options& o) {
   for (char letter : o.readOnly) {
     if (!pc.SetReadOnly(letter, true)) return BadOption(std::string("--readonly ") + letter + ": drive is not mapped");
   }
+  for (char letter : o.writable) {
+    if (!pc.SetWritable(letter, true)) return BadOption(std::string("--writable ") + letter + ": drive is not mapped");
+  }
   for (const auto& [letter, bytes] : o.quotas) {
     if (!pc.SetQuota(letter, bytes)) return BadOption(std::string("--quota ") + letter + ": drive is not mapped");
   }

@@ -75,6 +75,7 @@ const char* Usage() {
          "  --removable X, --fixed X, --remote X\n"
          "                         the type of drive X (A and B removable, others fixed)\n"
          "  --readonly X           drive X refuses every change with DOS error 5\n"
+         "  --writable X           drive X's disk images take writes (read-only by default)\n"
          "  --quota X=BYTES        drive X starts with exactly BYTES free\n"
          "  --program X:\\DIR\\NAME.EXE\n"
          "                         the program's own file name (default A:\\SETUP.EXE)\n"
@@ -147,12 +148,15 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
         if (!ParseUnsigned(rest, UINT64_MAX / 2, &bytes)) return bad("not a number of bytes");
         o->quotas.emplace_back(letter, bytes);
       }
-    } else if (name == "--removable" || name == "--fixed" || name == "--remote" || name == "--readonly") {
+    } else if (name == "--removable" || name == "--fixed" || name == "--remote" || name == "--readonly" ||
+               name == "--writable") {
       if (!takeValue()) return false;
       char letter;
       if (!ParseDrive(value, &letter)) return bad("not a drive letter");
       if (name == "--readonly") {
         o->readOnly.push_back(letter);
+      } else if (name == "--writable") {
+        o->writable.push_back(letter);
       } else {
         dos::DriveType t = name == "--removable" ? dos::DriveType::Removable
                            : name == "--fixed"   ? dos::DriveType::Fixed

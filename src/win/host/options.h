@@ -18,6 +18,7 @@ struct Options {
   std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR, in order
   std::vector<std::pair<char, dos::DriveType>> types;
   std::vector<char> readOnly;
+  std::vector<char> writable;  // --writable X: the drive's images take writes
   std::vector<std::pair<char, uint64_t>> quotas;
   std::string program;     // empty: the kernel's default
   std::string windowsDir;  // empty: the kernel's default

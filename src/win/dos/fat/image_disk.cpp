@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "dos/fat/writer.h"
 #include "dos/machine.h"
 #include "dos/mapper.h"
 
@@ -93,6 +94,11 @@ std::unique_ptr<ImageDisk> ImageDisk::Open(const std::string& path, std::string*
   std::optional<Volume> volume = ReadVolume(bytes, nullptr);
   if (!volume) return disk;  // an unreadable disk
   disk->readable_ = true;
+  disk->path_ = path;
+  // The reader checked that the reserved sectors lie within the image.
+  size_t reserved = size_t{static_cast<uint16_t>(bytes[14] | (bytes[15] << 8))} *
+                    static_cast<uint16_t>(bytes[11] | (bytes[12] << 8));
+  disk->reservedArea_.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(reserved));
   disk->label_ = volume->label;
   disk->labelDate_ = volume->labelDate;
   disk->labelTime_ = volume->labelTime;
@@ -104,6 +110,17 @@ std::unique_ptr<ImageDisk> ImageDisk::Open(const std::string& path, std::string*
 ImageDisk::~ImageDisk() {
   std::error_code ec;
   if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+bool ImageDisk::Rebuild(std::string* error) {
+  if (!readable_) {
+    *error = "the image holds no FAT volume";
+    return false;
+  }
+  Geometry after;
+  if (!WriteImage(path_, reservedArea_, fat::Label{label_, labelDate_, labelTime_}, folder_, &after, error)) return false;
+  geometry_ = after;
+  return true;
 }
 
 void ImageDisk::Lay(const Entry& dir, const std::string& folder) {

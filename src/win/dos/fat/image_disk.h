@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dos/fat/volume.h"
 
@@ -40,6 +41,11 @@ class ImageDisk {
   uint16_t LabelDate() const { return labelDate_; }
   uint16_t LabelTime() const { return labelTime_; }
   const Geometry& DiskGeometry() const { return geometry_; }
+  // Lays the image file out afresh from Folder() (see writer.h), for a
+  // drive whose images may be written; the geometry then counts the new
+  // free clusters. False (and *error) when the folder does not fit the
+  // image or the file cannot be written: the image file stays as it was.
+  bool Rebuild(std::string* error);
   // True for a file of the disk (a host path inside Folder()) that could
   // not be read whole.
   bool Damaged(const std::string& host) const { return damaged_.count(host) != 0; }
@@ -48,6 +54,8 @@ class ImageDisk {
   ImageDisk() = default;
   void Lay(const Entry& dir, const std::string& folder);
 
+  std::string path_;                   // the image file
+  std::vector<uint8_t> reservedArea_;  // its reserved sectors, boot sector first
   std::string folder_;
   bool readable_ = false;
   std::string label_;
