@@ -1,5 +1,6 @@
 #include "dos/fat/volume.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace win::dos::fat {
@@ -113,17 +114,24 @@ class Reader {
     return true;
   }
 
-  void ReadFile(uint32_t start, Entry& e) const {
+  // Reads what the chain gives, up to the size the entry states. The sizes
+  // come from the image and are not believed: room is reserved for what
+  // the chain can hold, and all files together get no more bytes than the
+  // image has, so that entries cross-linked to one long chain cannot each
+  // take a copy of it (a file past that budget reads as damaged).
+  void ReadFile(uint32_t start, Entry& e) {
     if (e.size == 0) return;
     uint64_t need = (uint64_t{e.size} + clusterBytes_ - 1) / clusterBytes_;
     std::vector<uint32_t> chain;
     bool ok = Chain(start, need, chain) && chain.size() == need;
-    e.data.reserve(e.size);
+    e.data.reserve(std::min<uint64_t>({e.size, uint64_t{chain.size()} * clusterBytes_, image_.size()}));
     for (uint32_t c : chain) {
-      if (!AppendCluster(c, e.data, e.size - e.data.size())) {
+      size_t before = e.data.size();
+      if (fileBytes_ + clusterBytes_ > image_.size() || !AppendCluster(c, e.data, e.size - e.data.size())) {
         ok = false;
         break;
       }
+      fileBytes_ += e.data.size() - before;
     }
     e.damaged = !ok;
   }
@@ -204,6 +212,7 @@ class Reader {
   uint32_t clusterBytes_ = 0;
   bool fat16_ = false;
   std::vector<bool> dirClusters_;
+  uint64_t fileBytes_ = 0;  // file bytes read so far, all files together
 };
 
 bool ValidNameByte(uint8_t c) { return c >= 0x20 && !std::strchr("\"*+,/:;<=>?[\\]|", c); }
