@@ -14,11 +14,11 @@ constexpr UINT kReadFailed = static_cast<UINT>(-1);
 BYTE* CopyBufferAddress;
 int CopyBufferHolds;
 
-// Resolves a spec and converts it for DOS; false when the path does not fit
+// Resolves a filespec and converts it for DOS; false when the path does not fit
 // (a cut path could open some other file).
-bool ResolveForDos(LPCSTR spec, char (&oem)[kPathBytes]) {
+bool ResolveForDos(LPCSTR filespec, char (&oem)[kPathBytes]) {
   char path[kPathBytes];
-  if (!ResolveDiskPath(spec, path, kPathBytes)) return false;
+  if (!ResolveDiskPath(filespec, path, kPathBytes)) return false;
   AnsiToOem(path, oem);
   return true;
 }

@@ -21,9 +21,9 @@ constexpr int kFieldSave = 3;
 constexpr int kFieldAppend = 4;
 
 // The path the line's file gets in the component's destination.
-void DestinationFile(const ComponentEntry* entry, LPCSTR spec, char (&out)[kTextBytes]) {
+void DestinationFile(const ComponentEntry* entry, LPCSTR filespec, char (&out)[kTextBytes]) {
   ResolveDiskPath(entry->destination, out, kTextBytes);
-  PathAppend(out, PathFileName(spec));
+  PathAppend(out, PathFileName(filespec));
 }
 
 // A string-table text, or an empty one when the table lacks it.
@@ -38,9 +38,9 @@ BOOL FileExists(LPCSTR path) {
 }
 
 // Offers dialog 21 when the line's file already lies in the destination.
-void OfferSaveCopy(const ComponentEntry* entry, LPCSTR spec) {
+void OfferSaveCopy(const ComponentEntry* entry, LPCSTR filespec) {
   char existing[kTextBytes];
-  DestinationFile(entry, spec, existing);
+  DestinationFile(entry, filespec, existing);
   if (!FileExists(existing)) return;
   SaveCopyPath = existing;
   RunDialog(kSaveCopyDialog, MainDialog, MRCOPYEDITDLG);
@@ -49,9 +49,9 @@ void OfferSaveCopy(const ComponentEntry* entry, LPCSTR spec) {
 
 // Appends the freshly copied file to target and deletes the copy; shows 506
 // and answers 0 when the append fails (the copy then stays in place).
-BOOL AppendCopiedFile(const ComponentEntry* entry, LPCSTR spec, LPCSTR target) {
+BOOL AppendCopiedFile(const ComponentEntry* entry, LPCSTR filespec, LPCSTR target) {
   char copied[kTextBytes];
-  DestinationFile(entry, spec, copied);
+  DestinationFile(entry, filespec, copied);
   if (AppendFile(copied, target, ComponentCallback) != 0) {
     char format[kTextBytes];
     ShowMessage(0, MB_TASKMODAL | MB_ICONEXCLAMATION | MB_OK, Text(IDS_CANNOT_APPEND, format), copied, target);

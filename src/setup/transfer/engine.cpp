@@ -1,7 +1,7 @@
 // Disk-prefixed names and the copy engine.
 //
 // The INF names files by specs such as 2:FORMS.DLL; [disks] says where each
-// disk's files lie. CopyFileList copies one spec, or every line of a section,
+// disk's files lie. CopyFileList copies one filespec, or every line of a section,
 // disk by disk, so that within one list each disk is asked for once and in
 // the order of the disk numbers. Everything the user sees or decides happens
 // in the caller's CopyCallback; the engine sends notifications and obeys.
@@ -173,14 +173,14 @@ BOOL DiskDirectory(char disk, LPSTR out, int size) {
   return TRUE;
 }
 
-BOOL ResolveDiskPath(LPCSTR spec, LPSTR out, int size) {
+BOOL ResolveDiskPath(LPCSTR filespec, LPSTR out, int size) {
   if (size <= 0) return FALSE;
-  if (spec == nullptr) spec = "";
+  if (filespec == nullptr) filespec = "";
   char full[kWideBytes];
-  if (spec[0] != '\0' && spec[1] == ':' && DiskDirectory(spec[0], full, kWideBytes)) {
-    PathAppend(full, spec + 2);
+  if (filespec[0] != '\0' && filespec[1] == ':' && DiskDirectory(filespec[0], full, kWideBytes)) {
+    PathAppend(full, filespec + 2);
   } else {
-    lstrcpyn(full, spec);
+    lstrcpyn(full, filespec);
   }
   lstrcpyn(out, full, size);
   int length = lstrlen(full);

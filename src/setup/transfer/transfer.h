@@ -37,11 +37,11 @@ constexpr WORD kWriteError = 29;
 
 // DiskDirectory: 1 and the disk's directory ('0': DestDir; others from
 // [disks]), or 0 when the disk has no [disks] line. ResolveDiskPath: 1 and the
-// path of a disk-prefixed spec (any other spec unchanged). Both write at most
+// path of a disk-prefixed filespec (any other filespec unchanged). Both write at most
 // size - 1 characters; ResolveDiskPath returns 0 when its result did not fit
 // and was cut, so that callers can refuse it rather than open a cut name.
 BOOL DiskDirectory(char disk, LPSTR out, int size);
-BOOL ResolveDiskPath(LPCSTR spec, LPSTR out, int size);
+BOOL ResolveDiskPath(LPCSTR filespec, LPSTR out, int size);
 WORD CopyFileList(LPCSTR source, LPCSTR destination, CopyCallback callback);
 WORD CopyOneFile(LPCSTR source, LPCSTR destinationDir);
 WORD AppendFile(LPCSTR source, LPCSTR target, CopyCallback callback);

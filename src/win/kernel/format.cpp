@@ -26,7 +26,7 @@ class Output {
   int n_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   int width = 0;
@@ -36,14 +36,14 @@ struct Spec {
 };
 
 // A field: sign (may be empty), digits or text; padded to the width.
-void Emit(Output& out, const Spec& spec, const std::string& sign, const std::string& body, bool numeric) {
+void Emit(Output& out, const Conversion& conv, const std::string& sign, const std::string& body, bool numeric) {
   int length = static_cast<int>(sign.size() + body.size());
-  int pad = spec.width > length ? spec.width - length : 0;
-  if (spec.left) {
+  int pad = conv.width > length ? conv.width - length : 0;
+  if (conv.left) {
     for (char c : sign) out.Put(c);
     for (char c : body) out.Put(c);
     out.Repeat(' ', pad);
-  } else if (spec.zero && numeric) {
+  } else if (conv.zero && numeric) {
     for (char c : sign) out.Put(c);
     out.Repeat('0', pad);
     for (char c : body) out.Put(c);
@@ -83,57 +83,57 @@ int wvsprintfn(LPSTR buffer, int size, LPCSTR format, va_list args) {
       out.Put('%');
       continue;
     }
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '0') spec.zero = true;
+      if (*p == '-') conv.left = true;
+      else if (*p == '0') conv.zero = true;
       else break;
     }
-    for (; *p >= '0' && *p <= '9'; ++p) spec.width = spec.width < 100000 ? spec.width * 10 + (*p - '0') : spec.width;
+    for (; *p >= '0' && *p <= '9'; ++p) conv.width = conv.width < 100000 ? conv.width * 10 + (*p - '0') : conv.width;
     if (*p == '.') {
-      spec.precision = 0;
+      conv.precision = 0;
       for (++p; *p >= '0' && *p <= '9'; ++p) {
-        spec.precision = spec.precision < 100000 ? spec.precision * 10 + (*p - '0') : spec.precision;
+        conv.precision = conv.precision < 100000 ? conv.precision * 10 + (*p - '0') : conv.precision;
       }
     }
     if (*p == 'l') {
-      spec.isLong = true;
+      conv.isLong = true;
       ++p;
     }
-    spec.type = *p;
-    switch (spec.type) {
+    conv.type = *p;
+    switch (conv.type) {
       case 'd':
       case 'i': {
-        int32_t v = spec.isLong ? va_arg(args, LONG) : va_arg(args, int);
+        int32_t v = conv.isLong ? va_arg(args, LONG) : va_arg(args, int);
         uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-        Emit(out, spec, v < 0 ? "-" : "", Digits(magnitude, 10, false, spec.precision), true);
+        Emit(out, conv, v < 0 ? "-" : "", Digits(magnitude, 10, false, conv.precision), true);
         break;
       }
       case 'u': {
-        uint32_t v = spec.isLong ? va_arg(args, DWORD) : va_arg(args, unsigned);
-        Emit(out, spec, "", Digits(v, 10, false, spec.precision), true);
+        uint32_t v = conv.isLong ? va_arg(args, DWORD) : va_arg(args, unsigned);
+        Emit(out, conv, "", Digits(v, 10, false, conv.precision), true);
         break;
       }
       case 'x':
       case 'X': {
-        uint32_t v = spec.isLong ? va_arg(args, DWORD) : va_arg(args, unsigned);
-        Emit(out, spec, "", Digits(v, 16, spec.type == 'X', spec.precision), true);
+        uint32_t v = conv.isLong ? va_arg(args, DWORD) : va_arg(args, unsigned);
+        Emit(out, conv, "", Digits(v, 16, conv.type == 'X', conv.precision), true);
         break;
       }
       case 'c':
-        Emit(out, spec, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
+        Emit(out, conv, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
         break;
       case 's': {
         LPCSTR s = va_arg(args, LPCSTR);
         std::string text = s ? s : "(null)";
-        if (spec.precision >= 0 && static_cast<int>(text.size()) > spec.precision) text.resize(spec.precision);
-        Emit(out, spec, "", text, false);
+        if (conv.precision >= 0 && static_cast<int>(text.size()) > conv.precision) text.resize(conv.precision);
+        Emit(out, conv, "", text, false);
         break;
       }
       case '\0':
         return out.Finish();  // a lone '%' at the end
       default:
-        out.Put(spec.type);  // an unknown conversion shows its letter, as Windows does
+        out.Put(conv.type);  // an unknown conversion shows its letter, as Windows does
         break;
     }
   }

@@ -91,9 +91,9 @@ TEST_F(Append, Refusals) {
   } cases[] = {
       {"missing target", "A:\\SRC.TXT", "C:\\APP\\NEW.TXT", 2, 2},
       {"missing source", "A:\\NONE.TXT", "C:\\APP\\TARGET.TXT", 2, 2},
-      {"empty target spec", "A:\\SRC.TXT", "", 0, 0},
-      {"empty source spec", "", "C:\\APP\\TARGET.TXT", 0, 0},
-      {"no target spec", "A:\\SRC.TXT", nullptr, 0, 0},
+      {"empty target filespec", "A:\\SRC.TXT", "", 0, 0},
+      {"empty source filespec", "", "C:\\APP\\TARGET.TXT", 0, 0},
+      {"no target filespec", "A:\\SRC.TXT", nullptr, 0, 0},
   };
   for (const auto& c : cases) {
     Events.clear();

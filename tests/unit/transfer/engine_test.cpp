@@ -66,7 +66,7 @@ class Engine : public ::testing::Test {
 
 TEST_F(Engine, ResolvesDiskPrefixedSpecs) {
   struct Case {
-    const char* spec;
+    const char* filespec;
     const char* path;
   } cases[] = {
       {"1:X.DLL", "A:\\SETUP\\.\\X.DLL"},
@@ -84,8 +84,8 @@ TEST_F(Engine, ResolvesDiskPrefixedSpecs) {
   };
   for (const auto& c : cases) {
     char path[kPathBytes] = "garbage";
-    EXPECT_TRUE(ResolveDiskPath(c.spec, path, kPathBytes)) << c.spec;
-    EXPECT_STREQ(path, c.path) << c.spec;
+    EXPECT_TRUE(ResolveDiskPath(c.filespec, path, kPathBytes)) << c.filespec;
+    EXPECT_STREQ(path, c.path) << c.filespec;
   }
   lstrcpyn(DestDir, "C:\\APP\\");
   char path[kPathBytes];
@@ -259,9 +259,9 @@ TEST_F(Engine, PathsLongerThan65CharactersAreNeverHandedToDos) {
   auto deep = a_ / "SETUP" / "SUBDIR01" / "SUBDIR02" / "SUBDIR03" / "SUBDIR04" / "SUBDIR05" / "SUBDIR06";
   dos_test::Write(deep / "DEEP.TXT", "deep");
   dos_test::Write(c_ / "SPARE" / "DEEP.TXT", "spare");
-  std::string spec = "1:" + rest;
-  ASSERT_LE(spec.size(), 65u);
-  EXPECT_EQ(Copy(spec.c_str()), 0);
+  std::string filespec = "1:" + rest;
+  ASSERT_LE(filespec.size(), 65u);
+  EXPECT_EQ(Copy(filespec.c_str()), 0);
   EXPECT_EQ(Copied("DEEP.TXT"), "spare");
   EXPECT_TRUE(Only("NEEDDISK").empty());
 
