@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dos/mapper.h"
+
 namespace win::dos {
 namespace {
 
@@ -81,6 +83,13 @@ void Drive::QuotaFromImage() {
   const fat::Geometry& g = image->DiskGeometry();
   quotaCluster_ = uint64_t{g.bytesPerSector} * g.sectorsPerCluster;
   quotaFree_ = g.freeClusters;
+}
+
+bool Drive::RoomFor(const std::string& dir) const {
+  const fat::ImageDisk* image = Image();
+  if (ReadOnly() || !image || dir != Root()) return true;
+  size_t used = ListFolder(Root(), Root()).size() + (image->Label().empty() ? 0 : 1);
+  return used < image->RootEntries();
 }
 
 bool Drive::Commit() {

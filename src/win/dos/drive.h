@@ -48,6 +48,9 @@ class Drive {
   // (nothing to do for a folder or a read-only drive). False when the image
   // could not be written: it then keeps its previous contents.
   bool Commit();
+  // False when a new entry in host folder dir (of the inserted disk) would
+  // not fit: the root directory of a writable image is full.
+  bool RoomFor(const std::string& dir) const;
 
   // Disks: canonical host folders or images; current_ is 1-based, 0 = empty.
   void AddDisk(std::string canonicalFolder);

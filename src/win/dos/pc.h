@@ -74,7 +74,8 @@ class Pc {
   // folder is the inserted disk. False when the folder cannot be used.
   bool AddDisk(char letter, const std::string& hostFolder);
   // The same for a folder or a disk image file (a raw FAT12 or FAT16
-  // volume, read-only); *error says why a path cannot be used.
+  // volume, read-only unless SetWritable); *error says why a path cannot be
+  // used.
   bool AddDisk(char letter, const std::string& hostPath, std::string* error);
   bool HasDrive(char letter) const;
   // Type, read-only flag and quota of a mapped drive; false for no drive.

@@ -21,15 +21,16 @@ using win::dos::Pc;
 
 class Image {
  public:
-  // A 360 KB FAT12 floppy labelled DISK1 holding ORIG.TXT.
-  Image() {
+  // An image labelled DISK1 holding ORIG.TXT; by default a 360 KB FAT12
+  // floppy, mkfs.fat's options otherwise.
+  explicit Image(const std::string& options = "", const char* kilobytes = "360") {
     std::string pattern = (fs::temp_directory_path() / "fat-writable-XXXXXX").string();
     std::vector<char> b(pattern.begin(), pattern.end());
     b.push_back('\0');
     dir_ = mkdtemp(b.data());
     path_ = (dir_ / "disk.img").string();
     std::ofstream(dir_ / "orig.txt") << "original contents\r\n";
-    Run("mkfs.fat -C -n DISK1 " + path_ + " 360 >/dev/null && mcopy -i " + path_ + " " + (dir_ / "orig.txt").string() +
+    Run("mkfs.fat -C -n DISK1 " + options + " " + path_ + " " + kilobytes + " >/dev/null && mcopy -i " + path_ + " " + (dir_ / "orig.txt").string() +
         " ::ORIG.TXT");
     Pc::Get().Reset();
   }
@@ -74,9 +75,15 @@ UINT WriteFile(const char* path, const std::string& data, UINT* moved = nullptr)
   return err ? err : closeErr;
 }
 
-TEST(WritableImage, WritesReachTheImage) {
+struct Format {
+  const char* options;
+  const char* kilobytes;
+};
+class WritableImage : public testing::TestWithParam<Format> {};
+
+TEST_P(WritableImage, WritesReachTheImage) {
   if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
-  Image image;
+  Image image(GetParam().options, GetParam().kilobytes);
   Pc& pc = Pc::Get();
   ASSERT_TRUE(pc.AddDisk('A', image.path()));
   ASSERT_TRUE(pc.SetWritable('A', true));
@@ -112,7 +119,10 @@ TEST(WritableImage, WritesReachTheImage) {
   EXPECT_EQ(fs::file_size(*host), big.size());
 }
 
-TEST(WritableImage, AWriteThatDoesNotFitIsAFullDisk) {
+INSTANTIATE_TEST_SUITE_P(Fat, WritableImage, testing::Values(Format{"", "360"}, Format{"-F 16 -s 1", "8192"}),
+                         [](const auto& info) { return info.index == 0 ? "Fat12Floppy" : "Fat16"; });
+
+TEST(WritableImageSpace, AWriteThatDoesNotFitIsAFullDisk) {
   if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
   Image image;
   Pc& pc = Pc::Get();
@@ -143,7 +153,31 @@ TEST(WritableImage, AWriteThatDoesNotFitIsAFullDisk) {
   image.CheckSound();
 }
 
-TEST(WritableImage, WithoutTheOptionImagesAreWriteProtected) {
+TEST(WritableImageSpace, AFullRootDirectoryRefusesNewEntries) {
+  if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
+  Image image("-r 16");  // 16 root entries: the label, ORIG.TXT and 14 more
+  Pc& pc = Pc::Get();
+  ASSERT_TRUE(pc.AddDisk('A', image.path()));
+  ASSERT_TRUE(pc.SetWritable('A', true));
+  ASSERT_EQ(Int21MakeDir("A:\\SUB"), 0u);
+  for (int i = 0; i < 13; ++i) {
+    std::string name = "A:\\F" + std::to_string(i) + ".TXT";
+    ASSERT_EQ(WriteFile(name.c_str(), "x"), 0u) << name;
+  }
+  HFILE h;
+  EXPECT_EQ(Int21Create("A:\\ONEMORE.TXT", 0, &h), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  EXPECT_EQ(Int21MakeDir("A:\\ONEMORE"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  EXPECT_EQ(Int21Rename("A:\\SUB\\NONE.TXT", "A:\\X.TXT"), static_cast<UINT>(DOSERR_FILE_NOT_FOUND));
+  // Below the root, folders grow.
+  EXPECT_EQ(WriteFile("A:\\SUB\\IN.TXT", "inside"), 0u);
+  EXPECT_EQ(Int21Rename("A:\\SUB\\IN.TXT", "A:\\OUT.TXT"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  EXPECT_EQ(Int21Rename("A:\\F0.TXT", "A:\\G0.TXT"), 0u);
+  EXPECT_EQ(image.Type("SUB/IN.TXT"), "inside");
+  EXPECT_EQ(image.Type("G0.TXT"), "x");
+  image.CheckSound();
+}
+
+TEST(WritableImageSpace, WithoutTheOptionImagesAreWriteProtected) {
   if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
   Image image;
   ASSERT_TRUE(Pc::Get().AddDisk('A', image.path()));
@@ -156,7 +190,7 @@ TEST(WritableImage, WithoutTheOptionImagesAreWriteProtected) {
   EXPECT_EQ(image.Run("md5sum " + image.path()), before);
 }
 
-TEST(WritableImage, OptionParses) {
+TEST(WritableOption, Parses) {
   struct Case {
     std::vector<const char*> args;
     bool ok;

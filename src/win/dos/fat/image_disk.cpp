@@ -123,6 +123,10 @@ bool ImageDisk::Rebuild(std::string* error) {
   return true;
 }
 
+uint32_t ImageDisk::RootEntries() const {
+  return reservedArea_.size() < 19 ? 0 : static_cast<uint32_t>(reservedArea_[17] | (reservedArea_[18] << 8));
+}
+
 void ImageDisk::Lay(const Entry& dir, const std::string& folder) {
   AttributeStore& attributes = Machine::Get().attributes;
   for (const Entry& e : dir.children) {

@@ -46,6 +46,9 @@ class ImageDisk {
   // free clusters. False (and *error) when the folder does not fit the
   // image or the file cannot be written: the image file stays as it was.
   bool Rebuild(std::string* error);
+  // Entries the root directory holds (a fixed count on FAT12 and FAT16),
+  // the volume label's among them; 0 for an unreadable disk.
+  uint32_t RootEntries() const;
   // True for a file of the disk (a host path inside Folder()) that could
   // not be read whole.
   bool Damaged(const std::string& host) const { return damaged_.count(host) != 0; }
