@@ -85,11 +85,21 @@ void Drive::QuotaFromImage() {
   quotaFree_ = g.freeClusters;
 }
 
-bool Drive::RoomFor(const std::string& dir) const {
+bool Drive::MakeRoomFor(const std::string& dir) {
   const fat::ImageDisk* image = Image();
-  if (ReadOnly() || !image || dir != Root()) return true;
-  size_t used = ListFolder(Root(), Root()).size() + (image->Label().empty() ? 0 : 1);
-  return used < image->RootEntries();
+  if (ReadOnly() || !image) return true;
+  if (dir == Root()) {
+    size_t used = ListFolder(Root(), Root()).size() + (image->Label().empty() ? 0 : 1);
+    return used < image->RootEntries();
+  }
+  // A folder's entries, "." and ".." among them, fill whole clusters.
+  constexpr uint64_t kEntryBytes = 32;
+  uint64_t entries = ListFolder(Root(), dir).size() + 2;
+  uint64_t now = std::max<uint64_t>(1, ClustersFor(entries * kEntryBytes));
+  if (ClustersFor((entries + 1) * kEntryBytes) <= now) return true;
+  if (QuotaFreeClusters() == 0) return false;
+  UseClusters(1);
+  return true;
 }
 
 bool Drive::Commit() {

@@ -48,9 +48,11 @@ class Drive {
   // (nothing to do for a folder or a read-only drive). False when the image
   // could not be written: it then keeps its previous contents.
   bool Commit();
-  // False when a new entry in host folder dir (of the inserted disk) would
-  // not fit: the root directory of a writable image is full.
-  bool RoomFor(const std::string& dir) const;
+  // Makes room for a new entry in host folder dir of the inserted disk.
+  // False when it cannot have one: on a writable image, the root directory
+  // is full, or the folder needs one more cluster and none is free (that
+  // cluster is then taken from the free space).
+  bool MakeRoomFor(const std::string& dir);
 
   // Disks: canonical host folders or images; current_ is 1-based, 0 = empty.
   void AddDisk(std::string canonicalFolder);

@@ -76,7 +76,7 @@ unsigned ReplaceFile(LPCSTR from, LPCSTR to) {
   if (src.isDir || dst.isDir || src.entry != src.host) return DOSERR_ACCESS_DENIED;
   if (dst.exists && (M().attributes.Get(dst.host, false) & _A_RDONLY)) return DOSERR_ACCESS_DENIED;
   if (dst.drive->ReadOnly()) return DOSERR_ACCESS_DENIED;
-  if (!dst.exists && dst.dir != src.dir && !dst.drive->RoomFor(dst.dir)) return DOSERR_ACCESS_DENIED;
+  if (!dst.exists && dst.dir != src.dir && !dst.drive->MakeRoomFor(dst.dir)) return DOSERR_ACCESS_DENIED;
   if (auto fault = M().faults.Next(FileOp::Rename)) return FaultError(*fault);
   uint64_t oldSize = dst.exists ? HostSize(dst.host) : 0;
   // Over the link's target when the name is a link inside the drive.
@@ -130,8 +130,9 @@ UINT Int21MakeDir(LPCSTR path) {
   if (r.exists) return DOSERR_ACCESS_DENIED;
   if (r.drive->ReadOnly()) return DOSERR_ACCESS_DENIED;
   // A folder takes one cluster; without it DOS answers "access denied".
+  // The parent's entry first: on an image it may take a cluster itself.
+  if (!r.drive->MakeRoomFor(r.dir)) return DOSERR_ACCESS_DENIED;
   if (r.drive->HasQuota() && r.drive->QuotaFreeClusters() == 0) return DOSERR_ACCESS_DENIED;
-  if (!r.drive->RoomFor(r.dir)) return DOSERR_ACCESS_DENIED;
   if (auto fault = M().faults.Next(FileOp::MakeDir)) return FaultError(*fault);
   if (::mkdir(r.host.c_str(), 0777) != 0) return errno == EEXIST ? DOSERR_ACCESS_DENIED : DosErrorOf(errno);
   r.drive->UseClusters(1);
@@ -183,7 +184,7 @@ UINT Int21Rename(LPCSTR oldPath, LPCSTR newPath) {
   if (from.dos.parts.empty() || to.exists) return DOSERR_ACCESS_DENIED;
   if (from.isDir && HoldsCurrentDir(*from.drive, from.dos.parts)) return DOSERR_CURRENT_DIRECTORY;
   if (from.drive->ReadOnly()) return DOSERR_ACCESS_DENIED;
-  if (to.dir != from.dir && !from.drive->RoomFor(to.dir)) return DOSERR_ACCESS_DENIED;
+  if (to.dir != from.dir && !from.drive->MakeRoomFor(to.dir)) return DOSERR_ACCESS_DENIED;
   if (auto fault = M().faults.Next(FileOp::Rename)) return FaultError(*fault);
   // Never over an entry DOS does not see (a link leading outside, say).
   if (::renameat2(AT_FDCWD, from.entry.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {

@@ -50,7 +50,7 @@ unsigned CreateFile(LPCSTR path, UINT attributes, bool newOnly, HFILE* handle) {
   if (r.exists && (M().attributes.Get(r.host, false) & _A_RDONLY)) return DOSERR_ACCESS_DENIED;
   if (r.drive->ReadOnly()) return DOSERR_ACCESS_DENIED;
   // A full root directory of an image: DOS answers "access denied".
-  if (!r.exists && !r.drive->RoomFor(r.dir)) return DOSERR_ACCESS_DENIED;
+  if (!r.exists && !r.drive->MakeRoomFor(r.dir)) return DOSERR_ACCESS_DENIED;
   if (auto fault = M().faults.Next(FileOp::Create)) return FaultError(*fault);
   uint64_t oldSize = r.exists ? HostSize(r.host) : 0;
   int flags = O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | (newOnly ? O_EXCL : 0);

@@ -177,6 +177,32 @@ TEST(WritableImageSpace, AFullRootDirectoryRefusesNewEntries) {
   image.CheckSound();
 }
 
+TEST(WritableImageSpace, AFolderThatMustGrowNeedsAFreeCluster) {
+  if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
+  Image image;  // 1 KB clusters: a folder's first cluster holds 32 entries
+  Pc& pc = Pc::Get();
+  ASSERT_TRUE(pc.AddDisk('A', image.path()));
+  ASSERT_TRUE(pc.SetWritable('A', true));
+  ASSERT_EQ(Int21MakeDir("A:\\SUB"), 0u);
+  for (int i = 0; i < 30; ++i) {  // with "." and "..": the cluster is full
+    std::string name = "A:\\SUB\\F" + std::to_string(i);
+    ASSERT_EQ(WriteFile(name.c_str(), ""), 0u) << name;
+  }
+  HFILE h;
+  ASSERT_EQ(Int21Create("A:\\FILL.BIN", 0, &h), 0u);
+  std::string chunk(32768, 'f');
+  for (UINT n = 1; n != 0;) ASSERT_EQ(Int21Write(h, chunk.data(), 32768, &n), 0u);
+  ASSERT_EQ(Int21Close(h), 0u);
+
+  EXPECT_EQ(Int21Create("A:\\SUB\\ONEMORE", 0, &h), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  EXPECT_EQ(Int21MakeDir("A:\\SUB\\ONEMORE"), static_cast<UINT>(DOSERR_ACCESS_DENIED));
+  // Freeing space lets the folder grow.
+  ASSERT_EQ(Int21Delete("A:\\FILL.BIN"), 0u);
+  EXPECT_EQ(WriteFile("A:\\SUB\\ONEMORE", "at last"), 0u);
+  EXPECT_EQ(image.Type("SUB/ONEMORE"), "at last");
+  image.CheckSound();
+}
+
 TEST(WritableImageSpace, WithoutTheOptionImagesAreWriteProtected) {
   if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
   Image image;
