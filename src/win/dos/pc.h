@@ -24,6 +24,10 @@
 //   rmdir with 5, after the path checks (2 or 3 come first).
 // - With a quota the drive has exactly that many bytes free, counted in
 //   512-byte clusters; a write that does not fit writes what fits.
+// - A disk image is write-protected (error 5) unless its drive is writable;
+//   then each change is carried back to the image file, the free space is
+//   the image's (in its own clusters), and a full root directory, or a
+//   folder that must grow on a full disk, refuses new entries with 5.
 // - DOS attributes are kept in the extended attribute "user.dos.attrib" of
 //   the host file when the host allows it, else in memory for the run.
 // - Date and time words are the host modification time taken as UTC, so
