@@ -30,6 +30,8 @@ class Image {
     dir_ = mkdtemp(b.data());
     path_ = (dir_ / "disk.img").string();
     std::ofstream(dir_ / "orig.txt") << "original contents\r\n";
+    // An old stamp: a rewrite that stamped the present would show.
+    Run("touch -d 2001-02-03T04:05:06 " + (dir_ / "orig.txt").string());
     Run("mkfs.fat -C -n DISK1 " + options + " " + path_ + " " + kilobytes + " >/dev/null && mcopy -i " + path_ + " " + (dir_ / "orig.txt").string() +
         " ::ORIG.TXT");
     Pc::Get().Reset();
@@ -84,6 +86,12 @@ class WritableImage : public testing::TestWithParam<Format> {};
 TEST_P(WritableImage, WritesReachTheImage) {
   if (!HaveTools()) GTEST_SKIP() << "mtools and dosfstools are needed";
   Image image(GetParam().options, GetParam().kilobytes);
+  image.Run("mattrib -i " + image.path() + " +r +h ::ORIG.TXT");
+  // Name, size, date and time; then the attributes.
+  const std::string origEntry = "mdir -a -i " + image.path() + " ::ORIG.TXT | grep ORIG";
+  const std::string origAttributes = "mattrib -i " + image.path() + " ::ORIG.TXT";
+  std::string entryBefore = image.Run(origEntry);
+  std::string attributesBefore = image.Run(origAttributes);
   Pc& pc = Pc::Get();
   ASSERT_TRUE(pc.AddDisk('A', image.path()));
   ASSERT_TRUE(pc.SetWritable('A', true));
@@ -98,16 +106,23 @@ TEST_P(WritableImage, WritesReachTheImage) {
   EXPECT_EQ(image.Type("NEW.TXT"), "hello, image");
   EXPECT_EQ(image.Type("SUB/BIG.DAT"), big);
   EXPECT_EQ(image.Type("ORIG.TXT"), "original contents\r\n");
+  EXPECT_EQ(image.Run(origEntry), entryBefore);
+  EXPECT_EQ(image.Run(origAttributes), attributesBefore);
   std::string listing = image.Run("mdir -i " + image.path() + " ::SUB");
   EXPECT_NE(listing.find("DEEP"), std::string::npos) << listing;
   EXPECT_NE(image.Run("mdir -i " + image.path() + " ::").find("DISK1"), std::string::npos);
   image.CheckSound();
 
   // Deleting and renaming reach the image too; the files' data stays whole.
+  EXPECT_EQ(Int21Delete("A:\\ORIG.TXT"), static_cast<UINT>(DOSERR_ACCESS_DENIED));  // read-only
+  image.Run("mattrib -i " + image.path() + " -r ::ORIG.TXT");
+  pc.Reset();
+  ASSERT_TRUE(pc.AddDisk('A', image.path()));
+  ASSERT_TRUE(pc.SetWritable('A', true));
   EXPECT_EQ(Int21Delete("A:\\ORIG.TXT"), 0u);
   EXPECT_EQ(Int21Rename("A:\\NEW.TXT", "A:\\SUB\\MOVED.TXT"), 0u);
   EXPECT_EQ(image.Type("SUB/MOVED.TXT"), "hello, image");
-  EXPECT_EQ(image.Run("mdir -b -i " + image.path() + " ::").find("ORIG"), std::string::npos);
+  EXPECT_EQ(image.Run("mdir -a -b -i " + image.path() + " ::").find("ORIG"), std::string::npos);
   image.CheckSound();
 
   // A second reading of the rewritten image serves the same files.
