@@ -31,6 +31,9 @@ unsigned char AnsiLower(unsigned char c);
 // code page 437 holds in both cases ("é" -> "É", "ñ" -> "Ñ"...).
 unsigned char OemUpper(unsigned char c);
 
+// Appends the UTF-8 form of a code point (up to U+FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // OEM text to UTF-8 (host names) and back; nullopt when the UTF-8 text is
 // malformed or holds a character that code page 437 lacks.
 std::string OemToUtf8(std::string_view oem);
