@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 
 #include "e2e/reliability_fixture.h"
@@ -68,7 +69,8 @@ TEST(KilledMidInstall, FiftySeededPointsLeaveWholeFilesAndASecondRunCompletes) {
 
   const char* ops[] = {"create", "open", "read", "write", "rename", "delete", "mkdir"};
   std::mt19937 random(19910614);  // fixed: the same points every run
-  int kills = 0, drawn = 0, leftovers = 0;
+  int kills = 0, drawn = 0;
+  std::set<std::string> leftovers;  // names of files a killed run left behind
   while (kills < 50) {
     ASSERT_LT(++drawn, 1000) << "the run has too few operations to draw from";
     std::string op = ops[random() % std::size(ops)];
@@ -99,10 +101,13 @@ TEST(KilledMidInstall, FiftySeededPointsLeaveWholeFilesAndASecondRunCompletes) {
       EXPECT_TRUE(it != done.end() && it->second == content)
           << point << ": " << name << " is not as a complete installation leaves it\n" << (it != done.end() ? it->second : "(none)");
     }
-    for (const auto& [name, content] : done) leftovers += after.count(name) ? 0 : 1;
+    for (const auto& [name, content] : done)
+      if (!after.count(name)) leftovers.insert(name);
     if (::testing::Test::HasFailure()) return;
   }
-  std::printf("kills: %d (points drawn: %d); files left over by killed runs: %d\n", kills, drawn, leftovers);
+  std::string names;
+  for (const auto& name : leftovers) names += " " + name;
+  std::printf("kills: %d (points drawn: %d); files killed runs left behind:%s\n", kills, drawn, names.c_str());
 }
 
 }  // namespace
