@@ -73,6 +73,7 @@ std::vector<Case> Cases() {
       {"destination is a device", InfWith("extras,0:\\EXTRAS,", "extras,0:\\COM1,"), "", {}},
       {"appended to a file outside", InfWith(",,0:README.TXT", ",,0:..\\..\\..\\outside\\SECRET.TXT"), "", {}},
       {"read-me outside", InfWith("readme=README.TXT", "readme=..\\..\\..\\outside\\SECRET.TXT"), "", {}},
+      {"read-me is a host path", InfWith("readme=README.TXT", "readme=/etc/passwd"), "", {}},
       {"group name climbs out", InfWith("\"Mira Extras\"\r\n[\"Mira\"]", "\"..\\..\\..\\outside\\X\"\r\n[\"Mira\"]"), "", {}},
       // Typed destinations.
       {"typed ..", Inf(), "C:\\..\\..\\outside", {}},
@@ -151,9 +152,13 @@ TEST(Confinement, HostileValuesPathsAndLinksStayInsideTheDrives) {
     std::set<std::string> rootAfter;
     for (const auto& entry : fs::directory_iterator(d.pc().root())) rootAfter.insert(entry.path().filename().string());
     EXPECT_EQ(rootAfter, rootBefore) << c.name << ": something was made beside the drive folders";
-    for (const auto& [name, content] : reliability::Take(d.pc().root() / "C1"))
-      EXPECT_EQ(content.find("SECRET-4c1e"), std::string::npos) << c.name << ": the secret was read into C:\\" << name;
-    EXPECT_EQ(r.trace.find("SECRET-4c1e"), std::string::npos) << c.name << ": the secret was read";
+    // Nor does anything of the host come in: the secret, or the host's
+    // account list that a host path could name.
+    for (const char* foreign : {"SECRET-4c1e", "root:x:0:0"}) {
+      for (const auto& [name, content] : reliability::Take(d.pc().root() / "C1"))
+        EXPECT_EQ(content.find(foreign), std::string::npos) << c.name << ": " << foreign << " was read into C:\\" << name;
+      EXPECT_EQ(r.trace.find(foreign), std::string::npos) << c.name << ": " << foreign << " was read";
+    }
     EXPECT_EQ(d.Disks(), disksBefore) << c.name << ": the disks changed";
   }
   std::printf("confinement cases tried: %d\n", tried);
