@@ -48,9 +48,9 @@ void QueryLine(const char* section, const char* line, fuzz::Input& in) {
   Buffer value(Limit(in));
   BOOL found = InfGetKeyN(nullptr, section, key.c_str(), value.bytes.get(), value.limit);
   value.CheckTerminated();
-  // The first line of that key in the first section of that name answers;
-  // a key holding a blank or a separator may legitimately miss.
-  (void)found;
+  // The lines walked are those of the section the query finds, so a key
+  // written there is found (the first line of that name answers).
+  FUZZ_CHECK(found || key.empty(), "a key of the section is not found");
   std::string address = std::string(section) + "." + key;
   Buffer addressed(Limit(in));
   InfGetValueN(address.c_str(), addressed.bytes.get(), addressed.limit);
