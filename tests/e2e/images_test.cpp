@@ -100,6 +100,41 @@ TEST(Images, InstallLikeFoldersAndTheLabelPicksTheDisk) {
   EXPECT_EQ(Tree(unlabelled.Disk('C')), installed);
 }
 
+// In a scripted run a disk changes only when the script puts one in: OK at
+// the prompt without a new disk asks again, and `insert` is the only swap.
+TEST(Images, AScriptedRunSwapsOnlyWhenTheScriptInserts) {
+  if (!Sh("command -v mkfs.fat >/dev/null && command -v mcopy >/dev/null")) {
+    GTEST_SKIP() << "mkfs.fat and mcopy (packages dosfstools, mtools) are not installed";
+  }
+  TempDir source("images-script");
+  MakeDisks(source.path());
+  std::string disk1 = MakeImage(source.path() / "disk1", "IMAGE DISK1");
+  std::string other = MakeImage(source.path() / "other", "EXTRAS");
+  std::string disk2 = MakeImage(source.path() / "disk2", "DISK2");
+  ASSERT_FALSE(disk1.empty() || other.empty() || disk2.empty());
+
+  SimulatedPc pc;
+  pc.Disk('C');
+  RunOptions run;
+  for (const std::string& d : {disk1, other, disk2}) {
+    run.args.push_back("--drive");
+    run.args.push_back("A=" + d);
+  }
+  run.script =
+      "wait dialog 12\n"
+      "key Enter\n"
+      "wait dialog 13\n"
+      "click 1\n"
+      "wait dialog 13\n"
+      "insert A 3\n"
+      "click 1\n";
+  RunResult r = RunSetup(pc, run);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText << r.trace;
+  EXPECT_EQ(r.LinesStartingWith("disk A"), std::vector<std::string>{"disk A 3"}) << r.trace;
+  EXPECT_EQ(r.LinesStartingWith("dialog 13 shown").size(), 2u) << r.trace;
+  EXPECT_EQ(ReadHostFile(pc.Disk('C') / "IMGAPP" / "LAST.TXT"), "last\r\n");
+}
+
 // A damaged image is no reason to stop with a crash: the program meets DOS
 // errors and says that it cannot find its information file.
 TEST(Images, AnUnreadableImageEndsCleanly) {
