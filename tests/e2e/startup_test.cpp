@@ -129,18 +129,21 @@ TEST(Startup, SecondInstanceIsRefusedBeforeReadingTheInf) {
   EXPECT_TRUE(again.HasLine("dialog 12 shown")) << again.trace;
 }
 
-// An INF that cannot be loaded (its image would pass 60000 bytes) is not
-// reported: Setup runs on as with an empty INF, caption and all.
-TEST(Startup, InfThatCannotBeLoadedActsAsEmpty) {
+// An INF that is there but cannot be loaded (its image would pass 60000
+// bytes) is refused as a missing one is: run on as an empty INF, Setup would
+// install nothing under the key names of its templates and end as if it had.
+TEST(Startup, InfThatCannotBeLoadedIsRefused) {
   SimulatedPc pc;
   pc.Disk('C');
   std::string inf = DemoInf("listbox=yes");
   for (int i = 0; inf.size() < 65000; ++i) inf += "key" + std::to_string(i) + "=value" + std::to_string(i) + "\r\n";
   pc.WriteFile("A:\\SETUP.INF", inf);
-  RunResult r = RunSetup(pc, Program("A:\\SETUP.EXE", "wait dialog 12\nkey Esc\nanswer yes\n"));
-  EXPECT_EQ(r.exitCode, 255) << r.trace << r.stderrText;
-  EXPECT_TRUE(r.HasLine("dialog 12 shown")) << r.trace;
-  EXPECT_TRUE(r.HasLine(MessageLine("", kConfirmText, kConfirmFlags, kYes))) << r.trace;
+  RunResult r = RunSetup(pc, Program("A:\\SETUP.EXE", "answer ok\n"));
+  EXPECT_EQ(r.exitCode, 0) << r.trace << r.stderrText;
+  const std::string text =
+      "Error: Cannot find information file A:\\SETUP.INF.  Please make sure this file exists and run Setup again.";
+  EXPECT_TRUE(r.HasLine(MessageLine("", text, kStartupFlags, kOk))) << r.trace;
+  EXPECT_TRUE(r.LinesStartingWith("dialog ").empty()) << r.trace;
 }
 
 // A value that is there and does not begin with n or N asks for the list form.

@@ -74,9 +74,14 @@ BOOL StartSetup(HINSTANCE instance, HINSTANCE prevInstance) {
   if (!RegisterProgressClasses(prevInstance, instance)) return 0;
   if (!CreateDdeWindow(instance, prevInstance)) return 0;
 
-  // A file that cannot be loaded is not reported: every query then finds
-  // nothing and the dialogs keep the key names of their templates.
-  InfLoad(of.szPathName);
+  // A file that is there but cannot be loaded (a read error, no memory, an
+  // image past its cap) is refused as a missing one is. Run on as an empty
+  // INF, Setup would show its templates' key names, take "data.defdir" for
+  // the destination, install nothing and end with 0 as if it had.
+  if (InfLoad(of.szPathName) == nullptr) {
+    ShowMessage(0, kStartupBox, LoadText(IDS_NO_INF), of.szPathName);
+    return 0;
+  }
 
   lstrcpyn(SourceDir, of.szPathName, DirectoryLength(of.szPathName) + 1);
   lstrcpyn(InfDir, SourceDir);
