@@ -83,16 +83,13 @@ TEST(InjectedFaults, EveryOperationOfAWholeInstallationFailsOnceInTurn) {
       EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 255) << fault << ": exit " << r.exitCode << "\n" << r.stderrText << r.trace;
       EXPECT_EQ(reliability::CheckSystemFiles(now, d.Before(), after), "") << fault << "\n" << r.trace;
       EXPECT_EQ(d.Disks(), d.DisksBefore()) << fault << ": a distribution disk was changed";
-      // Start-up does not report an INF it could not read (it runs on as with
-      // an empty INF): a fault before the main dialog appears may go untold.
-      bool loadingInf = r.Find("dialog 12 shown") > fired;
       // Nor are WIN.INI entries that could not be written, commands that
       // Program Manager refused or a TEMP directory that could not be made:
       // then only those differ (the files whole, checked above), or a
       // temporary file is left over.
       bool silentByDesign = NothingLostButUnreported(after, now);
       if (!reliability::ShowsFailure(r, fired) && now != after) ++silent;
-      EXPECT_TRUE(reliability::ShowsFailure(r, fired) || now == after || loadingInf || silentByDesign)
+      EXPECT_TRUE(reliability::ShowsFailure(r, fired) || now == after || silentByDesign)
           << fault << ": a failure that changed the outcome went unreported:" << Differences(after, now) << "\n" << r.trace;
       if (::testing::Test::HasFailure()) return;  // the first faulty run says enough
     }
