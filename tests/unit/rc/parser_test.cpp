@@ -153,6 +153,8 @@ TEST(RcParser, Errors) {
       {"STRINGTABLE\nBEGIN\n65536, \"a\"\nEND\n", "t.rc:3: string id out of range"},
       {"5 DIALOG 0,0,1,1\nBEGIN\nEND\n5 DIALOG 0,0,1,1\nBEGIN\nEND\n", "t.rc:4: duplicate dialog 5"},
       {"Disk ICON \"missing.ico\"\n", "t.rc:1: cannot open icon file 'missing.ico'"},
+      {"Disk ICON \"\"\n", "t.rc:1: cannot open icon file ''"},  // the folder itself
+      {"Disk ICON \".\"\n", "t.rc:1: cannot open icon file '.'"},
       {"1 DIALOG 0,0,1,1\nBEGIN\n", "t.rc:3: missing END"},
       {"#include \"other.h\"\n", "t.rc:1: cannot include \"other.h\""},
       {"#ifdef X\n", "t.rc:1: unknown directive #ifdef"},

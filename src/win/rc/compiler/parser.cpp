@@ -246,6 +246,12 @@ class Parser {
     skipLoadOptions();
     std::string file = expectString("file name");
     std::filesystem::path path = baseDir_ / file;
+    // An empty name (or one cut short by a zero byte) names the folder
+    // itself, which opens but throws on the first read: only a regular
+    // file is read.
+    std::error_code ec;
+    if (file.empty() || file.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec))
+      fail(at, "cannot open icon file '" + file + "'");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(at, "cannot open icon file '" + file + "'");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
