@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 #include "dos/codepage.h"
 #include "gdi/objects.h"
 
@@ -70,6 +72,21 @@ bool MatchFamily(FcConfig* config, const char* family, bool bold, FontFile* out)
   return ok;
 }
 
+// The files of Debian's fonts-liberation, which the build installs. Loading
+// fontconfig's configuration and caches costs several times the rest of
+// Setup's start, so these are tried first and fontconfig only without them.
+std::optional<FontFile> PackagedFontFile(Font::Family family, bool bold) {
+  static const char* const kDirs[] = {"/usr/share/fonts/truetype/liberation/",
+                                      "/usr/share/fonts/truetype/liberation2/"};
+  const char* name = family == Font::Family::Sans ? (bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf")
+                                                  : (bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf");
+  for (const char* dir : kDirs) {
+    std::string path = std::string(dir) + name;
+    if (access(path.c_str(), R_OK) == 0) return FontFile{path, 0};
+  }
+  return std::nullopt;
+}
+
 // Looks each family up once, in a fontconfig configuration of its own that
 // is released at once (the library's global one is never freed).
 bool FindFontFile(Font::Family family, bool bold, FontFile* out) {
@@ -77,18 +94,20 @@ bool FindFontFile(Font::Family family, bool bold, FontFile* out) {
   auto key = std::make_pair(family, bold);
   auto it = known.find(key);
   if (it == known.end()) {
-    std::optional<FontFile> file;
-    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
-      static const char* const kSans[] = {"Liberation Sans", "DejaVu Sans"};
-      static const char* const kFixed[] = {"Liberation Mono", "DejaVu Sans Mono"};
-      for (const char* name : family == Font::Family::Sans ? kSans : kFixed) {
-        FontFile f;
-        if (MatchFamily(config, name, bold, &f)) {
-          file = f;
-          break;
+    std::optional<FontFile> file = PackagedFontFile(family, bold);
+    if (!file) {
+      if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        static const char* const kSans[] = {"Liberation Sans", "DejaVu Sans"};
+        static const char* const kFixed[] = {"Liberation Mono", "DejaVu Sans Mono"};
+        for (const char* name : family == Font::Family::Sans ? kSans : kFixed) {
+          FontFile f;
+          if (MatchFamily(config, name, bold, &f)) {
+            file = f;
+            break;
+          }
         }
+        FcConfigDestroy(config);
       }
-      FcConfigDestroy(config);
     }
     it = known.emplace(key, file).first;
   }
