@@ -3,6 +3,8 @@
 // screenshot; and the host's exit codes 2 and 3.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -186,6 +188,8 @@ struct StopCase {
   int exitCode;
   std::string errorPart;        // what the one stderr line must say
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformStops : public ::testing::TestWithParam<StopCase> {};
 

@@ -2,6 +2,8 @@
 // DOS reads them, damaged images fail with DOS errors, and a disk prompt's
 // label finds its disk.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -96,6 +98,8 @@ struct ToolCase {
   const char* mkfs;  // options to mkfs.fat
   const char* kilobytes;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 class ToolMadeImage : public testing::TestWithParam<ToolCase> {};
 

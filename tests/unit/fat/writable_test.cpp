@@ -3,6 +3,8 @@
 // sound FAT volume; a write that does not fit ends like a full disk.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +83,8 @@ struct Format {
   const char* options;
   const char* kilobytes;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Format& c, std::ostream* os) { *os << "mkfs.fat " << c.options << " " << c.kilobytes << " KiB"; }
 class WritableImage : public testing::TestWithParam<Format> {};
 
 TEST_P(WritableImage, WritesReachTheImage) {

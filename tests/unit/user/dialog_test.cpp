@@ -88,6 +88,8 @@ struct KeyCase {
   std::vector<std::pair<int, int>> commands;
   int defaultId;  // the push button drawn as the default one afterwards
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -13,6 +13,8 @@ struct BoxCase {
   std::vector<std::string> keys;  // "Enter", "Esc", "Tab", or one character
   int answer;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 // Presses the case's keys, one each time the box waits for input.
 void AnswerWith(std::vector<std::string> keys) {

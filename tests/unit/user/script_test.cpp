@@ -1,6 +1,8 @@
 // The script parser: what good lines become and how bad lines are reported.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "script/script.h"
 #include "windows.h"
 
@@ -14,6 +16,8 @@ struct BadLine {
   const char* line;
   const char* error;  // the whole message for script "s.txt", line 2
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadLine& c, std::ostream* os) { *os << "'" << c.line << "'"; }
 
 class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
