@@ -65,7 +65,7 @@ TEST(InjectedFaults, EveryOperationOfAWholeInstallationFailsOnceInTurn) {
                {"write", "0"},  {"rename", "5"}, {"delete", "5"}, {"mkdir", "5"}};
   int total = 0;
   int silent = 0;
-  std::string figures;
+  std::string figures, silentList;
   for (const Kind& kind : kinds) {
     int n = 1;
     for (;; ++n) {
@@ -88,7 +88,10 @@ TEST(InjectedFaults, EveryOperationOfAWholeInstallationFailsOnceInTurn) {
       // then only those differ (the files whole, checked above), or a
       // temporary file is left over.
       bool silentByDesign = NothingLostButUnreported(after, now);
-      if (!reliability::ShowsFailure(r, fired) && now != after) ++silent;
+      if (!reliability::ShowsFailure(r, fired) && now != after) {
+        ++silent;
+        silentList += " " + fault + ":" + Differences(after, now);
+      }
       EXPECT_TRUE(reliability::ShowsFailure(r, fired) || now == after || silentByDesign)
           << fault << ": a failure that changed the outcome went unreported:" << Differences(after, now) << "\n" << r.trace;
       if (::testing::Test::HasFailure()) return;  // the first faulty run says enough
@@ -96,7 +99,7 @@ TEST(InjectedFaults, EveryOperationOfAWholeInstallationFailsOnceInTurn) {
     figures += std::string(" ") + kind.op + ":" + kind.error + "=" + std::to_string(n - 1);
   }
   std::printf("faults injected: %d (operations of a clean run:%s)\n", total, figures.c_str());
-  std::printf("faults that changed the outcome without a message (by design): %d\n", silent);
+  std::printf("faults that changed the outcome without a message (by design): %d\n%s\n", silent, silentList.c_str());
 }
 
 }  // namespace
