@@ -1,5 +1,5 @@
-// Fonts: FreeType faces found through fontconfig, rendered monochrome and
-// hinted, one glyph cache per font.
+// Fonts: FreeType faces (fonts-liberation's files, else what fontconfig
+// finds), rendered monochrome and hinted, one glyph cache per font.
 #include "gdi/font.h"
 
 #include <ft2build.h>
