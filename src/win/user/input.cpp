@@ -45,16 +45,8 @@ Window* KeyTarget() {
   return target;
 }
 
-bool InRange(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
-
 void PostTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m{};
-  m.hwnd = w->handle;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = static_cast<DWORD>(Clock::Get().Now());
-  w->task->queue.Post(m);
+  w->task->queue.Post(MakeMessage(w->handle, message, wParam, lParam));
 }
 
 // Whether input may reach w at all: enabled, shown, and not shut out by a

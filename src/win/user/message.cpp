@@ -29,13 +29,7 @@ bool IsKeyForTranslate(UINT vk) {
 }
 
 void PostFront(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG m{};
-  m.hwnd = w->handle;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = static_cast<DWORD>(Clock::Get().Now());
-  w->task->queue.PostFront(m);
+  w->task->queue.PostFront(MakeMessage(w->handle, message, wParam, lParam));
 }
 
 }  // namespace
@@ -107,25 +101,14 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) return FALSE;
     task = w->task;
   }
-  MSG m{};
-  m.hwnd = hwnd;
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = static_cast<DWORD>(Clock::Get().Now());
-  task->queue.Post(m);
+  task->queue.Post(MakeMessage(hwnd, message, wParam, lParam));
   return TRUE;
 }
 
 BOOL PostAppMessage(HANDLE taskHandle, UINT message, WPARAM wParam, LPARAM lParam) {
   Task* task = Tasks::Get().ByHandle(taskHandle);
   if (!task) return FALSE;
-  MSG m{};
-  m.message = message;
-  m.wParam = wParam;
-  m.lParam = lParam;
-  m.time = static_cast<DWORD>(Clock::Get().Now());
-  task->queue.Post(m);
+  task->queue.Post(MakeMessage(0, message, wParam, lParam));
   return TRUE;
 }
 

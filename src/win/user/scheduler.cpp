@@ -40,10 +40,6 @@ struct Timer {
 };
 std::vector<Timer> g_timers;
 
-bool InRange(UINT message, UINT min, UINT max) {
-  return (min == 0 && max == 0) || (message >= min && message <= max);
-}
-
 bool FilterTakesInput(UINT min, UINT max) {
   return InRange(WM_KEYDOWN, min, max) || InRange(WM_CHAR, min, max) || InRange(WM_LBUTTONDOWN, min, max);
 }
@@ -110,13 +106,7 @@ void PostDueTimers(Task& task) {
   for (Timer& t : g_timers) {
     if (t.task != &task || t.due > now) continue;
     if (!task.queue.HasMessageFor(t.hwnd, WM_TIMER)) {
-      MSG m{};
-      m.hwnd = t.hwnd;
-      m.message = WM_TIMER;
-      m.wParam = static_cast<WPARAM>(t.id);
-      m.lParam = reinterpret_cast<LPARAM>(t.proc);
-      m.time = static_cast<DWORD>(now);
-      task.queue.Post(m);
+      task.queue.Post(MakeMessage(t.hwnd, WM_TIMER, static_cast<WPARAM>(t.id), reinterpret_cast<LPARAM>(t.proc)));
     }
     t.due = now + (t.elapse ? t.elapse : 1);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "user/scheduler.h"
 #include "user/window.h"
 
 namespace win::user {
@@ -14,10 +15,6 @@ namespace {
 constexpr HINSTANCE kFirstInstance = 0x1000;
 constexpr HINSTANCE kInstanceStep = 0x10;
 
-bool InRange(UINT message, UINT min, UINT max) {
-  if (min == 0 && max == 0) return true;
-  return message >= min && message <= max;
-}
 
 bool MatchesWindow(HWND filter, HWND target) {
   if (filter == 0 || filter == target) return true;
@@ -29,6 +26,18 @@ bool MatchesWindow(HWND filter, HWND target) {
 }
 
 }  // namespace
+
+bool InRange(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG m{};
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = static_cast<DWORD>(Clock::Get().Now());
+  return m;
+}
 
 void MessageQueue::Post(const MSG& msg) {
   messages_.push_back(msg);

@@ -21,6 +21,11 @@ namespace win::user {
 
 class Window;
 
+// Whether message passes a GetMessage filter (min = max = 0: every message).
+bool InRange(UINT message, UINT min, UINT max);
+// A message for hwnd, stamped with the clock's time as it is posted.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Keeps posted messages in order; WM_QUIT waits until the queue is otherwise
 // empty, as in Windows.
 class MessageQueue {
