@@ -3,96 +3,54 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/fat/boot.h"
+
 namespace win::dos::fat {
 namespace {
 
-constexpr size_t kEntryBytes = 32;
-constexpr uint8_t kAttrVolume = 0x08;
-constexpr uint8_t kAttrDir = 0x10;
 constexpr uint8_t kAttrLongName = 0x0F;  // the pieces of a long name: not DOS entries
 constexpr uint8_t kDeleted = 0xE5;
 constexpr uint8_t kKanjiE5 = 0x05;  // a first byte 0xE5 is stored as 0x05
-// Deeper folders cannot be named within DOS's 64-character paths anyway;
-// the limit keeps a crafted image from recursing without end.
-constexpr int kMaxDepth = 32;
-constexpr uint32_t kFat12Limit = 4085;   // fewer clusters: 12-bit table
-constexpr uint32_t kFat16Limit = 65525;  // more: FAT32, which DOS 3-6 cannot read
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
-
-bool PowerOfTwo(uint32_t v) { return v && (v & (v - 1)) == 0; }
-
-bool Fail(std::string* error, const char* why) {
-  if (error) *error = why;
-  return false;
-}
 
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> image) : image_(image) {}
 
   bool ReadBoot(std::string* error) {
-    if (image_.size() < 512) return Fail(error, "shorter than a boot sector");
-    const uint8_t* b = image_.data();
-    bps_ = Word(b + 11);
-    spc_ = b[13];
-    uint32_t reserved = Word(b + 14);
-    uint32_t fats = b[16];
-    rootEntries_ = Word(b + 17);
-    uint32_t total = Word(b + 19);
-    if (total == 0) total = Dword(b + 32);
-    fatSectors_ = Word(b + 22);
-    if (bps_ != 512 && bps_ != 1024 && bps_ != 2048 && bps_ != 4096) return Fail(error, "bad bytes per sector");
-    if (!PowerOfTwo(spc_) || spc_ > 128) return Fail(error, "bad sectors per cluster");
-    if (reserved == 0 || fats == 0 || fats > 4) return Fail(error, "bad reserved sectors or table count");
-    if (rootEntries_ == 0 || fatSectors_ == 0) return Fail(error, "no root directory or table (FAT32?)");
-    fatStart_ = uint64_t{reserved} * bps_;
-    rootStart_ = fatStart_ + uint64_t{fats} * fatSectors_ * bps_;
-    uint64_t rootBytes = uint64_t{rootEntries_} * kEntryBytes;
-    uint64_t rootSectors = (rootBytes + bps_ - 1) / bps_;
-    dataStart_ = rootStart_ + rootSectors * bps_;
-    uint64_t dataSector = dataStart_ / bps_;
-    if (total <= dataSector) return Fail(error, "no room for data");
-    clusters_ = static_cast<uint32_t>((total - dataSector) / spc_);
-    if (clusters_ == 0) return Fail(error, "no data clusters");
-    if (clusters_ >= kFat16Limit) return Fail(error, "too many clusters for FAT16");
-    fat16_ = clusters_ >= kFat12Limit;
-    uint64_t fatBytesNeeded = fat16_ ? (uint64_t{clusters_} + 2) * 2 : ((uint64_t{clusters_} + 2) * 3 + 1) / 2;
-    if (fatBytesNeeded > uint64_t{fatSectors_} * bps_) return Fail(error, "table too small for the disk");
+    std::optional<Layout> layout = ReadLayout(image_, error);
+    if (!layout) return false;
+    l_ = *layout;
     // The first table and the root must be there: without them nothing on
     // the disk can be found.
-    if (dataStart_ > image_.size()) return Fail(error, "image ends before the data area");
-    clusterBytes_ = uint32_t{spc_} * bps_;
+    if (l_.dataStart > image_.size()) {
+      if (error) *error = "image ends before the data area";
+      return false;
+    }
     return true;
   }
 
   Geometry MakeGeometry() const {
-    Geometry g;
-    g.bytesPerSector = bps_;
-    g.sectorsPerCluster = spc_;
-    g.clusters = clusters_;
-    g.fat16 = fat16_;
-    for (uint32_t c = 2; c < clusters_ + 2; ++c) g.freeClusters += Next(c) == 0;
-    return g;
+    uint32_t free = 0;
+    for (uint32_t c = 2; c < l_.clusters + 2; ++c) free += Next(c) == 0;
+    return l_.Describe(free);
   }
 
   // The table's entry for cluster c (a valid data cluster).
   uint32_t Next(uint32_t c) const {
-    const uint8_t* fat = image_.data() + fatStart_;
-    if (fat16_) return Word(fat + uint64_t{c} * 2);
+    const uint8_t* fat = image_.data() + l_.fatStart;
+    if (l_.fat16) return Word(fat + uint64_t{c} * 2);
     uint16_t pair = Word(fat + c + c / 2);
     return c & 1 ? pair >> 4 : pair & 0x0FFF;
   }
 
-  bool EndOfChain(uint32_t v) const { return v >= (fat16_ ? 0xFFF8u : 0xFF8u); }
-  bool DataCluster(uint32_t c) const { return c >= 2 && c < clusters_ + 2; }
+  bool EndOfChain(uint32_t v) const { return v >= (l_.fat16 ? 0xFFF8u : 0xFF8u); }
+  bool DataCluster(uint32_t c) const { return c >= 2 && c < l_.clusters + 2; }
 
   // The clusters of the chain from start, at most limit of them. False when
   // the chain leaves the disk, meets a free or bad entry, or loops.
   bool Chain(uint32_t start, uint64_t limit, std::vector<uint32_t>& out) const {
     out.clear();
-    std::vector<bool> seen(clusters_ + 2, false);
+    std::vector<bool> seen(l_.clusters + 2, false);
     uint32_t c = start;
     while (out.size() < limit) {
       if (!DataCluster(c) || seen[c]) return false;
@@ -107,8 +65,8 @@ class Reader {
 
   // Appends cluster c's bytes; false when they lie past the image's end.
   bool AppendCluster(uint32_t c, std::vector<uint8_t>& out, uint64_t want) const {
-    uint64_t at = dataStart_ + uint64_t{c - 2} * clusterBytes_;
-    uint64_t n = std::min<uint64_t>(clusterBytes_, want);
+    uint64_t at = l_.dataStart + uint64_t{c - 2} * l_.clusterBytes;
+    uint64_t n = std::min<uint64_t>(l_.clusterBytes, want);
     if (at + n > image_.size()) return false;
     out.insert(out.end(), image_.data() + at, image_.data() + at + n);
     return true;
@@ -121,13 +79,13 @@ class Reader {
   // take a copy of it (a file past that budget reads as damaged).
   void ReadFile(uint32_t start, Entry& e) {
     if (e.size == 0) return;
-    uint64_t need = (uint64_t{e.size} + clusterBytes_ - 1) / clusterBytes_;
+    uint64_t need = (uint64_t{e.size} + l_.clusterBytes - 1) / l_.clusterBytes;
     std::vector<uint32_t> chain;
     bool ok = Chain(start, need, chain) && chain.size() == need;
-    e.data.reserve(std::min<uint64_t>({e.size, uint64_t{chain.size()} * clusterBytes_, image_.size()}));
+    e.data.reserve(std::min<uint64_t>({e.size, uint64_t{chain.size()} * l_.clusterBytes, image_.size()}));
     for (uint32_t c : chain) {
       size_t before = e.data.size();
-      if (fileBytes_ + clusterBytes_ > image_.size() || !AppendCluster(c, e.data, e.size - e.data.size())) {
+      if (fileBytes_ + l_.clusterBytes > image_.size() || !AppendCluster(c, e.data, e.size - e.data.size())) {
         ok = false;
         break;
       }
@@ -137,8 +95,8 @@ class Reader {
   }
 
   void ReadRoot(Volume& v) {
-    std::vector<uint8_t> bytes(image_.data() + rootStart_, image_.data() + dataStart_);
-    bytes.resize(uint64_t{rootEntries_} * kEntryBytes);
+    std::vector<uint8_t> bytes(image_.data() + l_.rootStart, image_.data() + l_.dataStart);
+    bytes.resize(l_.RootBytes());
     v.root.attributes = kAttrDir;
     Parse(bytes, v.root, &v, 0);
   }
@@ -148,14 +106,14 @@ class Reader {
     std::vector<uint32_t> chain;
     // A folder shares no cluster with another: one that does (a loop
     // back to an ancestor, or two entries for one folder) is damaged.
-    if (depth >= kMaxDepth || !Chain(start, clusters_, chain)) {
+    if (depth >= kMaxDepth || !Chain(start, l_.clusters, chain)) {
       dir.damaged = true;
       return;
     }
     std::vector<uint8_t> bytes;
     for (uint32_t c : chain) {
-      if (dirClusters_.size() < clusters_ + 2) dirClusters_.resize(clusters_ + 2, false);
-      if (dirClusters_[c] || !AppendCluster(c, bytes, clusterBytes_)) {
+      if (dirClusters_.size() < l_.clusters + 2) dirClusters_.resize(l_.clusters + 2, false);
+      if (dirClusters_[c] || !AppendCluster(c, bytes, l_.clusterBytes)) {
         dir.damaged = true;
         return;
       }
@@ -201,16 +159,7 @@ class Reader {
   }
 
   std::span<const uint8_t> image_;
-  uint16_t bps_ = 0;
-  uint8_t spc_ = 0;
-  uint16_t rootEntries_ = 0;
-  uint16_t fatSectors_ = 0;
-  uint64_t fatStart_ = 0;
-  uint64_t rootStart_ = 0;
-  uint64_t dataStart_ = 0;
-  uint32_t clusters_ = 0;
-  uint32_t clusterBytes_ = 0;
-  bool fat16_ = false;
+  Layout l_;
   std::vector<bool> dirClusters_;
   uint64_t fileBytes_ = 0;  // file bytes read so far, all files together
 };

@@ -8,22 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/fat/boot.h"
 #include "dos/machine.h"
 #include "dos/mapper.h"
 
 namespace win::dos::fat {
 namespace {
 
-constexpr size_t kEntryBytes = 32;
-constexpr uint8_t kAttrVolume = 0x08;
-constexpr uint8_t kAttrDir = 0x10;
-constexpr uint32_t kFat12Limit = 4085;
-constexpr uint32_t kFat16Limit = 65525;
-// Deeper folders cannot be named within DOS's 64-character paths anyway.
-constexpr int kMaxDepth = 32;
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Dword(const uint8_t* p) { return Word(p) | (static_cast<uint32_t>(Word(p + 2)) << 16); }
 void PutWord(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -68,40 +59,19 @@ class Writer {
   Writer(std::span<const uint8_t> reserved, const std::string& root) : reserved_(reserved), root_(root) {}
 
   bool Parse(std::string* error) {
-    if (reserved_.size() < 512) return Fail(error, "no boot sector");
-    const uint8_t* b = reserved_.data();
-    bps_ = Word(b + 11);
-    spc_ = b[13];
-    uint32_t reservedSectors = Word(b + 14);
-    fats_ = b[16];
-    rootEntries_ = Word(b + 17);
-    total_ = Word(b + 19);
-    if (total_ == 0) total_ = Dword(b + 32);
-    fatSectors_ = Word(b + 22);
-    media_ = b[21];
-    if (bps_ < 512 || spc_ == 0 || fats_ == 0 || rootEntries_ == 0 || fatSectors_ == 0) {
-      return Fail(error, "boot sector describes no FAT12 or FAT16 volume");
-    }
-    if (uint64_t{reservedSectors} * bps_ != reserved_.size()) return Fail(error, "reserved area does not match");
-    fatStart_ = reserved_.size();
-    rootStart_ = fatStart_ + uint64_t{fats_} * fatSectors_ * bps_;
-    uint64_t rootSectors = (uint64_t{rootEntries_} * kEntryBytes + bps_ - 1) / bps_;
-    dataStart_ = rootStart_ + rootSectors * bps_;
-    uint64_t dataSector = dataStart_ / bps_;
-    if (total_ <= dataSector) return Fail(error, "no room for data");
-    clusters_ = static_cast<uint32_t>((total_ - dataSector) / spc_);
-    if (clusters_ == 0 || clusters_ >= kFat16Limit) return Fail(error, "bad cluster count");
-    fat16_ = clusters_ >= kFat12Limit;
-    clusterBytes_ = uint32_t{spc_} * bps_;
+    std::optional<Layout> layout = ReadLayout(reserved_, error);
+    if (!layout) return false;
+    l_ = *layout;
+    if (uint64_t{l_.reservedSectors} * l_.bytesPerSector != reserved_.size()) return Fail(error, "reserved area does not match");
     return true;
   }
 
   bool Build(const Label& label, std::string* error) {
-    image_.assign(uint64_t{total_} * bps_, 0);
+    image_.assign(uint64_t{l_.totalSectors} * l_.bytesPerSector, 0);
     std::memcpy(image_.data(), reserved_.data(), reserved_.size());
-    fat_.assign(clusters_ + 2, 0);
-    fat_[0] = (fat16_ ? 0xFF00u : 0xF00u) | media_;
-    fat_[1] = fat16_ ? 0xFFFFu : 0xFFFu;
+    fat_.assign(l_.clusters + 2, 0);
+    fat_[0] = (l_.fat16 ? 0xFF00u : 0xF00u) | l_.media;
+    fat_[1] = l_.EndOfChainMark();
     next_ = 2;
 
     std::vector<uint8_t> root;
@@ -117,21 +87,13 @@ class Writer {
       root.insert(root.end(), raw, raw + kEntryBytes);
     }
     if (!Entries(root_, 0, 0, root, error)) return false;
-    if (root.size() > uint64_t{rootEntries_} * kEntryBytes) return Fail(error, "root directory full");
-    std::memcpy(image_.data() + rootStart_, root.data(), root.size());
-    for (uint32_t f = 0; f < fats_; ++f) WriteFat(fatStart_ + uint64_t{f} * fatSectors_ * bps_);
+    if (root.size() > l_.RootBytes()) return Fail(error, "root directory full");
+    std::memcpy(image_.data() + l_.rootStart, root.data(), root.size());
+    for (uint32_t f = 0; f < l_.fats; ++f) WriteFat(l_.FatOffset(f));
     return true;
   }
 
-  Geometry Result() const {
-    Geometry g;
-    g.bytesPerSector = bps_;
-    g.sectorsPerCluster = spc_;
-    g.clusters = clusters_;
-    g.freeClusters = clusters_ + 2 - next_;
-    g.fat16 = fat16_;
-    return g;
-  }
+  Geometry Result() const { return l_.Describe(l_.clusters + 2 - next_); }
 
   const std::vector<uint8_t>& Bytes() const { return image_; }
 
@@ -143,19 +105,19 @@ class Writer {
 
   // A chain of n clusters, laid one after another; its first cluster.
   bool Allocate(uint64_t n, uint32_t* first) {
-    if (n > clusters_ + 2 - next_) return false;
+    if (n > l_.clusters + 2 - next_) return false;
     *first = next_;
     for (uint64_t i = 0; i < n; ++i, ++next_) {
-      fat_[next_] = i + 1 < n ? next_ + 1 : (fat16_ ? 0xFFFFu : 0xFFFu);
+      fat_[next_] = i + 1 < n ? next_ + 1 : l_.EndOfChainMark();
     }
     return true;
   }
 
   void Store(uint32_t first, const std::vector<uint8_t>& bytes) {
-    if (!bytes.empty()) std::memcpy(image_.data() + dataStart_ + uint64_t{first - 2} * clusterBytes_, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(image_.data() + l_.dataStart + uint64_t{first - 2} * l_.clusterBytes, bytes.data(), bytes.size());
   }
 
-  uint64_t ClustersFor(uint64_t bytes) const { return (bytes + clusterBytes_ - 1) / clusterBytes_; }
+  uint64_t ClustersFor(uint64_t bytes) const { return (bytes + l_.clusterBytes - 1) / l_.clusterBytes; }
 
   // Appends to out the entries of host folder dir, writing the files' data
   // and the subfolders; self and parent are the folder's own cluster and its
@@ -206,7 +168,7 @@ class Writer {
     uint8_t* p = image_.data() + at;
     for (uint32_t c = 0; c < fat_.size(); ++c) {
       uint32_t v = fat_[c];
-      if (fat16_) {
+      if (l_.fat16) {
         PutWord(p + uint64_t{c} * 2, static_cast<uint16_t>(v));
       } else {
         uint8_t* q = p + c + c / 2;
@@ -223,19 +185,7 @@ class Writer {
 
   std::span<const uint8_t> reserved_;
   std::string root_;
-  uint16_t bps_ = 0;
-  uint8_t spc_ = 0;
-  uint8_t fats_ = 0;
-  uint8_t media_ = 0;
-  uint16_t rootEntries_ = 0;
-  uint16_t fatSectors_ = 0;
-  uint32_t total_ = 0;
-  uint64_t fatStart_ = 0;
-  uint64_t rootStart_ = 0;
-  uint64_t dataStart_ = 0;
-  uint32_t clusters_ = 0;
-  uint32_t clusterBytes_ = 0;
-  bool fat16_ = false;
+  Layout l_;
   std::vector<uint8_t> image_;
   std::vector<uint32_t> fat_;
   uint32_t next_ = 2;
