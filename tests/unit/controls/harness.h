@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "support/popup.h"
 #include "user/input.h"
 #include "windows.h"
 
@@ -64,13 +65,7 @@ inline LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // A visible, active top-level window at the screen's top left to put
 // controls in.
 inline HWND MakeHost(HINSTANCE instance) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = HostProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "ControlsTestHost";
-  RegisterClass(&wc);
-  HWND host = CreateWindow("ControlsTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, instance, nullptr);
+  HWND host = setup_test::MakePopup(instance, "ControlsTestHost", HostProc, 400, 300);
   SetActiveWindow(host);
   return host;
 }

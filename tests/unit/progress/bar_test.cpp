@@ -5,6 +5,7 @@
 
 #include "progress/progress.h"
 #include "shell/shell.h"
+#include "support/popup.h"
 #include "support/program_run.h"
 
 namespace {
@@ -23,15 +24,7 @@ LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND MakeHostWindow() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = PlainWindowProc;
-  wc.hInstance = hInstance;
-  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "BarTestHost";
-  RegisterClass(&wc);
-  return CreateWindow("BarTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, hInstance, nullptr);
-}
+HWND MakeHostWindow() { return setup_test::MakePopup(hInstance, "BarTestHost", PlainWindowProc, 300, 200); }
 
 struct BarCase {
   short total;

@@ -6,6 +6,7 @@
 
 #include "progress/progress.h"
 #include "shell/shell.h"
+#include "support/popup.h"
 #include "support/program_run.h"
 
 namespace {
@@ -25,15 +26,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND MakeMainWindow() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = hInstance;
-  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "ProgressTestMain";
-  RegisterClass(&wc);
-  return CreateWindow("ProgressTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, 0, 0, hInstance, nullptr);
-}
+HWND MakeMainWindow() { return setup_test::MakePopup(hInstance, "ProgressTestMain", MainWindowProc, 200, 100); }
 
 void Pump() {
   MSG msg;

@@ -7,6 +7,7 @@
 #include "inf/inf.h"
 #include "progress/progress.h"
 #include "shell/shell.h"
+#include "support/popup.h"
 #include "support/program_run.h"
 #include "support/setup_run.h"
 
@@ -16,17 +17,8 @@ LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void RegisterPlainClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = PlainWindowProc;
-  wc.hInstance = hInstance;
-  wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "ShellTestPlain";
-  RegisterClass(&wc);
-}
-
 HWND Popup(int width, int height, HWND owner = 0, LPCSTR title = "") {
-  return CreateWindow("ShellTestPlain", title, WS_POPUP | WS_VISIBLE, 0, 0, width, height, owner, 0, hInstance, nullptr);
+  return setup_test::MakePopup(hInstance, "ShellTestPlain", PlainWindowProc, width, height, owner, title);
 }
 
 HWND Child(HWND parent, LPCSTR cls, LPCSTR text, DWORD style = 0) {
@@ -61,7 +53,6 @@ const std::string kInf = setup_test::Inf({
 int FillTexts(HINSTANCE, HINSTANCE, LPSTR, int) {
   CurrentImage = InfLoad("C:\\TEST.INF");
   EXPECT_NE(CurrentImage, nullptr);
-  RegisterPlainClass();
 
   HWND dialog = Popup(300, 200, 0, "dialog.caption");
   struct Case {
@@ -105,7 +96,6 @@ TEST(FillDialogTexts, ReplacesInfReferencesAndKeepsOtherTexts) {
 }
 
 int Placement(HINSTANCE, HINSTANCE, LPSTR, int) {
-  RegisterPlainClass();
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
   struct Case {
@@ -163,7 +153,6 @@ BOOL ProbeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int ModalAroundProgress(HINSTANCE, HINSTANCE, LPSTR, int) {
-  RegisterPlainClass();
   EXPECT_TRUE(RegisterProgressClasses(0, hInstance));
   MainDialog = Popup(200, 100);
   HWND progress = ProgressOpen(MainDialog, 0);
