@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/run_in_child.h"
+#include "support/setup_run.h"
 
 const win::rc::ResourceTable& ProgramResources();
 
@@ -33,6 +34,21 @@ inline int RunEntry(Entry entry, const std::vector<std::string>& options = {},
   std::vector<std::string> args = {"--ui", "headless"};
   args.insert(args.end(), options.begin(), options.end());
   return support::RunPlatform(args, entry, resources ? resources : &ProgramResources());
+}
+
+// Runs entry as RunEntry does (resources likewise), on pc's drives with a trace and the script and
+// switches of options, as build/setup would run; the child's exit code and
+// the trace come back.
+inline setup_test::RunResult RunEntryOn(Entry entry, const setup_test::SimulatedPc& pc,
+                                        const setup_test::RunOptions& options = {},
+                                        const win::rc::ResourceTable* resources = nullptr) {
+  setup_test::TempDir files("entry-run");
+  std::vector<std::string> args = setup_test::RunArgs(pc, options, files.path());
+  setup_test::RunResult result;
+  result.exitCode = support::RunPlatform(args, entry, resources ? resources : &ProgramResources());
+  result.trace = setup_test::ReadHostFile(files.path() / "trace.txt");
+  result.traceLines = setup_test::SplitLines(result.trace);
+  return result;
 }
 
 }  // namespace program_test

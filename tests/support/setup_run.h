@@ -200,6 +200,23 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The options of a headless run on pc with a trace in folder files (and the
+// script, when there is one, written there too); the program's name is not
+// among them.
+inline std::vector<std::string> RunArgs(const SimulatedPc& pc, const RunOptions& options, const fs::path& files) {
+  std::vector<std::string> args = {"--ui", "headless", "--trace", (files / "trace.txt").string()};
+  for (const auto& arg : pc.DriveArgs()) args.push_back(arg);
+  if (!options.script.empty()) {
+    fs::path script = files / "script.txt";
+    WriteHostFile(script, options.script);
+    args.insert(args.end(), {"--script", script.string()});
+  }
+  if (options.unattended) args.push_back("--unattended");
+  if (!options.screenshotsDir.empty()) args.insert(args.end(), {"--screenshots", options.screenshotsDir});
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  return args;
+}
+
 // A started build/setup. The destructor kills a run that is still going, so
 // a failing test never leaves one behind.
 class SetupProcess {
@@ -207,16 +224,8 @@ class SetupProcess {
   SetupProcess(SimulatedPc& pc, const RunOptions& options) : files_("setup-run") {
     tracePath_ = files_.path() / "trace.txt";
     stderrPath_ = files_.path() / "stderr.txt";
-    std::vector<std::string> args = {SETUP_BIN, "--ui", "headless", "--trace", tracePath_.string()};
-    for (const auto& arg : pc.DriveArgs()) args.push_back(arg);
-    if (!options.script.empty()) {
-      fs::path script = files_.path() / "script.txt";
-      WriteHostFile(script, options.script);
-      args.insert(args.end(), {"--script", script.string()});
-    }
-    if (options.unattended) args.push_back("--unattended");
-    if (!options.screenshotsDir.empty()) args.insert(args.end(), {"--screenshots", options.screenshotsDir});
-    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> args = {SETUP_BIN};
+    for (const auto& arg : RunArgs(pc, options, files_.path())) args.push_back(arg);
     Start(args);
   }
   ~SetupProcess() {

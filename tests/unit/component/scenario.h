@@ -13,6 +13,7 @@
 #include "progress/progress.h"
 #include "setupdlg/setupdlg.h"
 #include "shell/shell.h"
+#include "support/program_run.h"
 #include "support/setup_run.h"
 #include "sysedit/sysedit.h"
 #include "transfer/component.h"
@@ -86,7 +87,7 @@ inline int CopyOneComponent(HINSTANCE instance, HINSTANCE previous, LPSTR, int) 
 
 struct Outcome {
   int exitCode = -1;
-  setup_test::RunResult run;  // trace lines (exitCode there is unused)
+  setup_test::RunResult run;  // its exitCode is exitCode
   std::map<std::string, std::string> results;
 
   std::string operator[](const std::string& key) const {
@@ -113,22 +114,16 @@ class Distribution {
 
   Outcome Run(const Job& job, const std::string& script, const std::vector<std::string>& options = {}) {
     setup_test::TempDir files("component-run");
-    const auto trace = files.path() / "trace.txt";
-    const auto scriptFile = files.path() / "script.txt";
     TheResults = (files.path() / "results.txt").string();
     TheJob = job;
-    std::vector<std::string> args = pc.DriveArgs();
-    args.insert(args.end(), {"--trace", trace.string()});
-    if (!script.empty()) {
-      setup_test::WriteHostFile(scriptFile, script);
-      args.insert(args.end(), {"--script", scriptFile.string()});
-    }
-    args.insert(args.end(), options.begin(), options.end());
+    setup_test::RunOptions run;
+    run.script = script;
+    run.args = options;
 
     Outcome outcome;
-    outcome.exitCode = RunProgram(CopyOneComponent, args);
-    outcome.run.trace = setup_test::ReadHostFile(trace);
-    outcome.run.traceLines = setup_test::SplitLines(outcome.run.trace);
+    FailuresBeforeChild = FailuresSoFar();
+    outcome.run = program_test::RunEntryOn(CopyOneComponent, pc, run);
+    outcome.exitCode = outcome.run.exitCode;
     for (const auto& line : setup_test::SplitLines(setup_test::ReadHostFile(TheResults))) {
       auto eq = line.find('=');
       if (eq != std::string::npos) outcome.results[line.substr(0, eq)] = line.substr(eq + 1);

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "support/run_in_child.h"
+#include "support/program_run.h"
 #include "support/setup_run.h"
-
-const win::rc::ResourceTable& ProgramResources();
 
 namespace progman_test {
 
@@ -31,16 +29,13 @@ struct PlatformRun {
   PlatformRun() { pc.Disk('C'); }
 
   int Run(win::host::Entry entry) {
-    setup_test::TempDir files("progman-run");
-    const std::string tracePath = (files.path() / "trace.txt").string();
-    std::vector<std::string> args = {"--ui", "headless", "--trace", tracePath};
-    for (const auto& arg : pc.DriveArgs()) args.push_back(arg);
-    args.insert(args.end(), options.begin(), options.end());
+    setup_test::RunOptions run;
+    run.args = options;
     if (!muteProgman.empty()) setenv("MIRASTEL_PROGMAN", muteProgman.c_str(), 1);
-    const int code = support::RunPlatform(args, entry, &ProgramResources());
+    setup_test::RunResult result = program_test::RunEntryOn(entry, pc, run);
     unsetenv("MIRASTEL_PROGMAN");
-    trace = setup_test::SplitLines(setup_test::ReadHostFile(tracePath));
-    return code;
+    trace = result.traceLines;
+    return result.exitCode;
   }
 
   // Trace lines that begin with one of the prefixes, in order.

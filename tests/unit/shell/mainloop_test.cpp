@@ -50,13 +50,11 @@ TEST(PumpMessages, CatchesEscAndF3AheadOfEveryWindow) {
   setup_test::SimulatedPc pc;
   pc.Disk('C');
   pc.WriteFile("A:\\SETUP.INF", kInf);
-  setup_test::TempDir files("shell-pump");
-  setup_test::WriteHostFile(files.path() / "script.txt", "answer no\nanswer no\n");
-  std::string trace = (files.path() / "trace.txt").string();
-  std::vector<std::string> args = pc.DriveArgs();
-  args.insert(args.end(), {"--script", (files.path() / "script.txt").string(), "--trace", trace});
-  EXPECT_EQ(program_test::RunEntry(KeysBecomeTheExitRequest, args), 0);
-  auto lines = setup_test::SplitLines(setup_test::ReadHostFile(trace));
+  setup_test::RunOptions options;
+  options.script = "answer no\nanswer no\n";
+  setup_test::RunResult run = program_test::RunEntryOn(KeysBecomeTheExitRequest, pc, options);
+  EXPECT_EQ(run.exitCode, 0);
+  const auto& lines = run.traceLines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), setup_test::MessageLine("Demo", kConfirmText, 0x1034, IDNO)), 2);
 }
 
@@ -89,19 +87,14 @@ TEST(ConfirmExit, EndsWithTheCodeOfHowFarSetupGot) {
     setup_test::SimulatedPc pc;
     pc.Disk('C');
     pc.WriteFile("A:\\SETUP.INF", kInf);
-    setup_test::TempDir files("shell-exit");
-    std::string trace = (files.path() / "trace.txt").string();
-    std::vector<std::string> args = pc.DriveArgs();
-    args.insert(args.end(), {"--trace", trace});
-    if (*c.script) {
-      setup_test::WriteHostFile(files.path() / "script.txt", c.script);
-      args.insert(args.end(), {"--script", (files.path() / "script.txt").string()});
-    }
-    EXPECT_EQ(program_test::RunEntry(c.entry, args), c.exitCode);
-    auto lines = setup_test::SplitLines(setup_test::ReadHostFile(trace));
+    setup_test::RunOptions options;
+    options.script = c.script;
+    setup_test::RunResult run = program_test::RunEntryOn(c.entry, pc, options);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    const auto& lines = run.traceLines;
     bool asked = std::find(lines.begin(), lines.end(), setup_test::MessageLine("Demo", kConfirmText, 0x1034, IDYES)) !=
                  lines.end();
-    EXPECT_EQ(asked, c.asked) << setup_test::ReadHostFile(trace);
+    EXPECT_EQ(asked, c.asked) << run.trace;
     EXPECT_EQ(lines.back(), "exit " + std::to_string(c.exitCode));
   }
 }

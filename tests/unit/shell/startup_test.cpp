@@ -162,12 +162,9 @@ TEST(WinMain, ExitCodesOfTheSilentEnds) {
     setup_test::SimulatedPc pc;
     pc.Disk('C');
     pc.WriteFile("A:\\SETUP.INF", kRuntimeInf);
-    setup_test::TempDir files("shell-start");
-    std::string trace = (files.path() / "trace.txt").string();
-    std::vector<std::string> args = pc.DriveArgs();
-    args.insert(args.end(), {"--trace", trace});
-    EXPECT_EQ(program_test::RunEntry(c.entry, args), c.exitCode) << c.name;
-    auto lines = setup_test::SplitLines(setup_test::ReadHostFile(trace));
+    setup_test::RunResult run = program_test::RunEntryOn(c.entry, pc);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    const auto& lines = run.traceLines;
     bool shown = std::find(lines.begin(), lines.end(), "dialog 12 shown") != lines.end();
     EXPECT_EQ(shown, c.dialogShown) << c.name;
     for (const auto& line : lines) EXPECT_NE(line.rfind("message ", 0), 0u) << c.name << ": " << line;
@@ -192,14 +189,11 @@ TEST(WinMain, MissingStartupStringsEndWithZero) {
     setup_test::SimulatedPc pc;
     pc.Disk('C');
     pc.WriteFile("A:\\SETUP.INF", kRuntimeInf);
-    setup_test::TempDir files("shell-strings");
-    std::string trace = (files.path() / "trace.txt").string();
-    std::vector<std::string> args = pc.DriveArgs();
-    args.insert(args.end(), {"--trace", trace});
     ResourcesWithout resources(id);
     ASSERT_EQ(resources.strings.size() + 1, static_cast<size_t>(ProgramResources().stringCount));
-    EXPECT_EQ(program_test::RunEntry(WinMain, args, &resources.table), 0) << id;
-    EXPECT_EQ(setup_test::ReadHostFile(trace), "exit 0\n") << id;
+    setup_test::RunResult run = program_test::RunEntryOn(WinMain, pc, {}, &resources.table);
+    EXPECT_EQ(run.exitCode, 0) << id;
+    EXPECT_EQ(run.trace, "exit 0\n") << id;
   }
 }
 

@@ -77,12 +77,12 @@ int Messages(HINSTANCE, HINSTANCE, LPSTR, int) {
 // The title is Caption; an empty Caption gives an empty title, not "Error";
 // the text is cut to 299 characters.
 TEST(ShowMessage, FormatsTheTextUnderTheInfCaption) {
-  setup_test::TempDir files("shell-msg");
-  setup_test::WriteHostFile(files.path() / "script.txt", "answer ok\nanswer no\nanswer ok\n");
-  std::string trace = (files.path() / "trace.txt").string();
-  EXPECT_EQ(program_test::RunEntry(Messages, {"--script", (files.path() / "script.txt").string(), "--trace", trace}), 0);
-  auto lines = setup_test::SplitLines(setup_test::ReadHostFile(trace));
-  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  setup_test::SimulatedPc pc;
+  setup_test::RunOptions options;
+  options.script = "answer ok\nanswer no\nanswer ok\n";
+  setup_test::RunResult run = program_test::RunEntryOn(Messages, pc, options);
+  EXPECT_EQ(run.exitCode, 0);
+  auto has = [&](const std::string& line) { return run.HasLine(line); };
   EXPECT_TRUE(has(setup_test::MessageLine("Demo Setup", "Copy FILE.TXT to 3 places, 70000K", 0x0040, IDOK)));
   EXPECT_TRUE(has(setup_test::MessageLine("Demo Setup", std::string(299, 'x'), 0x0104, IDNO)));
   EXPECT_TRUE(has(setup_test::MessageLine("", "no title", 0x0000, IDOK)));

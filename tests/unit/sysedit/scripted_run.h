@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "support/run_in_child.h"
+#include "support/program_run.h"
 #include "support/setup_run.h"
-
-const win::rc::ResourceTable& ProgramResources();
 
 namespace sysedit_test {
 
@@ -23,18 +21,12 @@ struct ScriptedRun {
 
   // Runs entry and returns the child's exit code.
   int Run(win::host::Entry entry) {
-    setup_test::TempDir files("sysedit-run");
-    std::string tracePath = (files.path() / "trace.txt").string();
-    std::vector<std::string> args = {"--ui", "headless", "--trace", tracePath};
-    for (const auto& arg : pc.DriveArgs()) args.push_back(arg);
-    if (!script.empty()) {
-      std::string scriptPath = (files.path() / "script.txt").string();
-      setup_test::WriteHostFile(scriptPath, script);
-      args.insert(args.end(), {"--script", scriptPath});
-    }
-    args.insert(args.end(), options.begin(), options.end());
-    int code = support::RunPlatform(args, entry, &ProgramResources());
-    trace = setup_test::SplitLines(setup_test::ReadHostFile(tracePath));
+    setup_test::RunOptions run;
+    run.script = script;
+    run.args = options;
+    setup_test::RunResult result = program_test::RunEntryOn(entry, pc, run);
+    trace = result.traceLines;
+    int code = result.exitCode;
     return code;
   }
 
