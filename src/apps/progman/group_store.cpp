@@ -275,10 +275,4 @@ std::vector<const Group*> GroupStore::InDisplayOrder() const {
   return groups;
 }
 
-std::vector<std::string> GroupStore::Paths() const {
-  std::vector<std::string> paths;
-  for (const Entry& e : entries_) paths.push_back(e.path);
-  return paths;
-}
-
 }  // namespace apps::progman

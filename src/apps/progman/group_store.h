@@ -41,8 +41,6 @@ class GroupStore {
 
   // The readable groups in display order, back to front.
   std::vector<const Group*> InDisplayOrder() const;
-  // PROGMAN.INI's path of each numbered group, Group1 first.
-  std::vector<std::string> Paths() const;
 
  private:
   struct Entry {

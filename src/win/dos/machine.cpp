@@ -180,13 +180,6 @@ void Machine::CloseAll() {
   for (int i = 0; i < kHandleCount; ++i) CloseFile(i);
 }
 
-bool Machine::IsOpen(const std::string& host) const {
-  for (const auto& f : files_) {
-    if (f && f->host == host) return true;
-  }
-  return false;
-}
-
 uint32_t Machine::StartSearch(Search search) {
   search.id = nextSearch_++;
   searches_[search.id % kSearchSlots] = std::move(search);

@@ -128,8 +128,6 @@ class Machine {
   void CloseFile(int handle);
   int OpenCount() const;
   void CloseAll();
-  // True when some open file is the host file path.
-  bool IsOpen(const std::string& host) const;
 
   // Searches.
   uint32_t StartSearch(Search search);  // its id

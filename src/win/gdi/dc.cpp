@@ -27,24 +27,11 @@ Surface* DCSurface(HDC hdc) {
   return dc ? dc->target : nullptr;
 }
 
-POINT DCOrigin(HDC hdc) {
-  DCState* dc = Find<DCState>(hdc);
-  return dc ? dc->origin : POINT{0, 0};
-}
-
 RECT DCClip(HDC hdc) {
   DCState* dc = Find<DCState>(hdc);
   return dc ? dc->clip : RECT{0, 0, 0, 0};
 }
 
-void SetDCClip(HDC hdc, RECT clip) {
-  if (DCState* dc = Find<DCState>(hdc)) dc->clip = Intersect(clip, dc->target->bounds());
-}
-
-HFONT DCFont(HDC hdc) {
-  DCState* dc = Find<DCState>(hdc);
-  return dc ? dc->font : 0;
-}
 
 }  // namespace win::gdi
 

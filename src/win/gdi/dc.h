@@ -20,15 +20,9 @@ HDC CreateSurfaceDC(Surface& target, POINT origin, RECT clip);
 // are ignored.
 void DeleteSurfaceDC(HDC hdc);
 
-// For USER and the tests: the DC's target, origin and clip (target
-// coordinates); null / {0,0} / an empty rectangle for an unknown handle.
+// For the tests: the DC's target and clip (target coordinates); null / an
+// empty rectangle for an unknown handle.
 Surface* DCSurface(HDC hdc);
-POINT DCOrigin(HDC hdc);
 RECT DCClip(HDC hdc);
-// Narrows or widens the DC's clip (target coordinates, cut to the target).
-void SetDCClip(HDC hdc, RECT clip);
-
-// The font currently selected into the DC (the system font by default).
-HFONT DCFont(HDC hdc);
 
 }  // namespace win::gdi

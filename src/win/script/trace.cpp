@@ -26,13 +26,6 @@ void Event(std::string_view line) {
   fflush(g_out);
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-  std::string out;
-  out.reserve(ansi.size());
-  for (unsigned char c : ansi) dos::cp::AppendUtf8(out, dos::cp::AnsiToUnicode(c));
-  return out;
-}
-
 std::string Quote(std::string_view ansi) {
   std::string out = "\"";
   for (size_t i = 0; i < ansi.size(); ++i) {

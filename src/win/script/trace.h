@@ -15,7 +15,5 @@ void Event(std::string_view line);
 // '"' doubled, '\' written '\\', a line end (CR LF or LF) '\n', a lone CR '\r',
 // any other control byte '\xHH'.
 std::string Quote(std::string_view ansi);
-// Windows character set (1252) to UTF-8, nothing escaped.
-std::string AnsiToUtf8(std::string_view ansi);
 
 }  // namespace win::trace
